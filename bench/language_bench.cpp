@@ -3,11 +3,11 @@
 #include "language/code_converter.h"
 #include "platform/environment.h"
 #include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/list_view.h"
 #include "toolkit/form.h"
-#include "toolkit/list_view.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,14 +1,14 @@
 // Painting a form of 120 components at 573 x 460 into its bitmap: the whole
 // window (frame, caption, panels, labels, edits, page control, buttons), as
 // a backend repaints it after a change.
-#include "toolkit/button.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/edit.h"
-#include "toolkit/form_definitions.h"
-#include "toolkit/label.h"
-#include "toolkit/page_control.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/paint/render.h"
-#include "toolkit/panel.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

@@ -2,13 +2,13 @@
 // once per class, so the figure is the cost of every later form of that class
 // (creating, naming, parenting, setting properties, resolving references and
 // handlers, Loaded, OnCreate) and of destroying it again.
-#include "toolkit/button.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/edit.h"
-#include "toolkit/form_definitions.h"
-#include "toolkit/label.h"
-#include "toolkit/page_control.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 
 #include <benchmark/benchmark.h>
 #include <string>

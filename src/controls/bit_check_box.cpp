@@ -1,6 +1,6 @@
 #include "controls/bit_check_box.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/paint/classic_painter.h"
 #include "toolkit/paint/render.h"
 

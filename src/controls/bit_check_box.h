@@ -9,8 +9,8 @@
 // it to the next state without raising OnClick. Writing State raises nothing.
 #pragma once
 
-#include "toolkit/button_control.h"
-#include "toolkit/check_box.h"
+#include "toolkit/controls/button_control.h"
+#include "toolkit/controls/check_box.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/win_control.h"
 

@@ -1,10 +1,10 @@
 #include "controls/db_label.h"
 
-#include "toolkit/class_builder.h"
-#include "toolkit/data_set.h"
-#include "toolkit/data_source.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/data/data_set.h"
+#include "toolkit/data/data_source.h"
+#include "toolkit/data/fields.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/fields.h"
 
 #include <algorithm>
 

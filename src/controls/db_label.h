@@ -4,7 +4,7 @@
 // parent never belong to the same control.
 #pragma once
 
-#include "toolkit/label.h"
+#include "toolkit/controls/label.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "controls/ext_page_control.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/paint/classic_painter.h"
 #include "toolkit/paint/painter_helpers.h"
 

@@ -5,8 +5,8 @@
 // no tab and the pages after it move one tab to the left.
 #pragma once
 
+#include "toolkit/controls/page_control.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/page_control.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "controls/glyph_library.h"
 #include "runtime/strings.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/dialogs.h"
 
 namespace kvc::controls {

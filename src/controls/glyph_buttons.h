@@ -7,7 +7,7 @@
 // caption instead.
 #pragma once
 
-#include "toolkit/speed_button.h"
+#include "toolkit/controls/speed_button.h"
 #include "toolkit/win_control.h"
 
 #include <cstdint>

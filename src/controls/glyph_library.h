@@ -2,7 +2,7 @@
 // pictures, each one or more square images side by side.
 #pragma once
 
-#include "toolkit/glyph_data.h"
+#include "toolkit/controls/glyph_data.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "controls/kv_edits.h"
 
-#include "toolkit/class_builder.h"
-#include "toolkit/data_set.h"
-#include "toolkit/fields.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/data/data_set.h"
+#include "toolkit/data/fields.h"
 
 namespace kvc::controls {
 

@@ -6,10 +6,10 @@
 #pragma once
 
 #include "controls/glyph_buttons.h"
-#include "toolkit/db_controls.h"
-#include "toolkit/edit.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/data/db_controls.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/label.h"
 
 namespace kvc::controls {
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "runtime/string_list.h"
-#include "toolkit/button_control.h"
-#include "toolkit/group_box.h"
+#include "toolkit/controls/button_control.h"
+#include "toolkit/controls/group_box.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // typed after it, and an emptied field raises no change.
 #pragma once
 
-#include "toolkit/spin_edit.h"
+#include "toolkit/controls/spin_edit.h"
 
 namespace kvc::controls {
 

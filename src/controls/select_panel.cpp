@@ -3,7 +3,7 @@
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/graphics/canvas.h"
 
 #include <algorithm>

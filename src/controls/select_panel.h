@@ -10,11 +10,11 @@
 
 #include "controls/bit_check_box.h"
 #include "controls/glyph_buttons.h"
-#include "toolkit/group_box.h"
-#include "toolkit/label.h"
-#include "toolkit/list_view.h"
-#include "toolkit/mask_edit.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/group_box.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/mask_edit.h"
+#include "toolkit/controls/panel.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "runtime/strings.h"
 #include "runtime/variant_array.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 namespace kvc::framework {
 

@@ -4,11 +4,11 @@
 #include "controls/select_panel.h"
 #include "framework/kv_form.h"
 #include "runtime/strings.h"
-#include "toolkit/bit_btn.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/speed_button.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/paint/glyph_picture.h"
-#include "toolkit/speed_button.h"
 
 #include <algorithm>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include "platform/file_system.h"
 #include "runtime/exceptions.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/properties.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/core/properties.h"
 
 #include <vector>
 

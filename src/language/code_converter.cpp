@@ -2,7 +2,7 @@
 
 #include "runtime/variant_array.h"
 #include "services/config/client_config.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
 
 #include <exception>

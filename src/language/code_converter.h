@@ -15,7 +15,7 @@
 #include "language/language_controller.h"
 #include "language/translator.h"
 #include "runtime/variant.h"
-#include "toolkit/component.h"
+#include "toolkit/core/component.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/font.h"
 

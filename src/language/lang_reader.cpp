@@ -1,13 +1,13 @@
 #include "language/lang_reader.h"
 
 #include "runtime/strings.h"
-#include "toolkit/class_info.h"
-#include "toolkit/collection.h"
-#include "toolkit/combo_box.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/tree_view.h"
+#include "toolkit/core/class_info.h"
+#include "toolkit/core/collection.h"
+#include "toolkit/core/properties.h"
 #include "toolkit/form.h"
-#include "toolkit/list_view.h"
-#include "toolkit/properties.h"
-#include "toolkit/tree_view.h"
 
 #include <optional>
 #include <vector>

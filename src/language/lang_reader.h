@@ -9,8 +9,8 @@
 
 #include "runtime/string_list.h"
 #include "runtime/variant.h"
-#include "toolkit/component.h"
-#include "toolkit/event.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/event.h"
 
 #include <memory>
 #include <pugixml.hpp>

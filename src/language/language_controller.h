@@ -8,8 +8,8 @@
 #include "runtime/exceptions.h"
 #include "runtime/string_list.h"
 #include "services/xml/xml_helpers.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/component.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/core/component.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "plugin/controller.h"
-#include "toolkit/component.h"
-#include "toolkit/event.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/event.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "remote/data_packet.h"
 #include "runtime/dispatch.h"
 #include "runtime/variant_array.h"
-#include "toolkit/data_set.h"
+#include "toolkit/data/data_set.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "runtime/variant.h"
-#include "toolkit/data_provider.h"
+#include "toolkit/data/data_provider.h"
 
 #include <functional>
 #include <memory>

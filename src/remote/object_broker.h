@@ -12,8 +12,8 @@
 // that set it, and a connection always gets the first usable server.
 #pragma once
 
-#include "toolkit/collection.h"
-#include "toolkit/component.h"
+#include "toolkit/core/collection.h"
+#include "toolkit/core/component.h"
 
 #include <memory>
 #include <string>

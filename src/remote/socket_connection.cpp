@@ -5,8 +5,8 @@
 #include "remote/rpc_connection.h"
 #include "runtime/dispatch.h"
 #include "runtime/strings.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/data_set.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/data/data_set.h"
 
 #include <algorithm>
 

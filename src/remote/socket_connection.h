@@ -23,8 +23,8 @@
 #pragma once
 
 #include "runtime/variant.h"
-#include "toolkit/data_provider.h"
-#include "toolkit/event.h"
+#include "toolkit/core/event.h"
+#include "toolkit/data/data_provider.h"
 
 #include <chrono>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "toolkit/application.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/screen.h"
 #include "toolkit/window_backend.h"

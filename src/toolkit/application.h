@@ -3,7 +3,7 @@
 // modal hook of the headless backend, hint settings, and the dialog responder.
 #pragma once
 
-#include "toolkit/component.h"
+#include "toolkit/core/component.h"
 #include "toolkit/form.h"
 
 #include <deque>

@@ -2,7 +2,7 @@
 // $80000000 + the Windows colour index, resolved by the painter.
 #pragma once
 
-#include "toolkit/type_info.h"
+#include "toolkit/core/type_info.h"
 
 #include <cstdint>
 

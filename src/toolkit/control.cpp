@@ -1,6 +1,6 @@
 #include "toolkit/control.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
 #include "toolkit/win_control.h"
 

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "toolkit/colors.h"
-#include "toolkit/component.h"
-#include "toolkit/event.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/event.h"
+#include "toolkit/core/messages.h"
 #include "toolkit/font.h"
-#include "toolkit/messages.h"
 
 #include <memory>
 #include <string>

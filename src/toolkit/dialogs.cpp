@@ -1,9 +1,9 @@
 #include "toolkit/dialogs.h"
 
 #include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/label.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/core/class_builder.h"
 
 #include <algorithm>
 

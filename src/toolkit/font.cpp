@@ -1,6 +1,6 @@
 #include "toolkit/font.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "toolkit/colors.h"
-#include "toolkit/object.h"
-#include "toolkit/set.h"
+#include "toolkit/core/object.h"
+#include "toolkit/core/set.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "toolkit/form.h"
 
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/form_loader.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_loader.h"
 #include "toolkit/screen.h"
 #include "toolkit/window_backend.h"
 

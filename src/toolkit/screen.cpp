@@ -1,7 +1,7 @@
 #include "toolkit/screen.h"
 
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
 
 #include <algorithm>

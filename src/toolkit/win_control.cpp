@@ -2,7 +2,7 @@
 
 #include "runtime/strings.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 #include "controls/bit_check_box.h"
 #include "controls/control_classes.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/form_definitions.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/toolkit_fixture.h"
 

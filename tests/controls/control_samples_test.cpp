@@ -2,7 +2,7 @@
 // overlap nor leave their page or panel, and the other controls in place.
 #include "controls/samples/control_samples.h"
 #include "toolkit/application.h"
-#include "toolkit/class_info.h"
+#include "toolkit/core/class_info.h"
 #include "toolkit/paint/render.h"
 
 #include <gtest/gtest.h>

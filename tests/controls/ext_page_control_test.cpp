@@ -1,7 +1,7 @@
 // TExtPageControl: tabs count the visible tabs only, in what they show and
 // where they are; the caption look of the tabs; OnDrawTab in their place.
 #include "controls/ext_page_control.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/toolkit_fixture.h"
 

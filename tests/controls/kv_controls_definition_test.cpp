@@ -7,8 +7,8 @@
 #include "controls/kv_radio.h"
 #include "controls/kv_spin_edit.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/form_definitions.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 
 #include <gtest/gtest.h>
 

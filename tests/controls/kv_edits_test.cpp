@@ -3,9 +3,9 @@
 // and the label that belongs to one control only.
 #include "controls/db_label.h"
 #include "controls/kv_edits.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/client_data_set.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/data/client_data_set.h"
 #include "toolkit/toolkit_fixture.h"
 
 #include <gtest/gtest.h>

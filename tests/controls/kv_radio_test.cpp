@@ -2,11 +2,11 @@
 // one parent only, clicks, the caption offsets, the group's columns and its
 // choice.
 #include "controls/kv_radio.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/radio_button.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/paint/render.h"
-#include "toolkit/panel.h"
-#include "toolkit/radio_button.h"
 #include "toolkit/toolkit_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,6 +1,6 @@
 // TKvSpinEdit: a sign only leads the number; a blank field raises no change.
 #include "controls/kv_spin_edit.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/toolkit_fixture.h"
 
 #include <gmock/gmock.h>

@@ -3,9 +3,9 @@
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/edit.h"
-#include "toolkit/form_definitions.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/toolkit_fixture.h"
 

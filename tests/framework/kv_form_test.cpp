@@ -4,14 +4,14 @@
 #include "platform/environment.h"
 #include "services/config/test_installation.h"
 #include "toolkit/application.h"
-#include "toolkit/bit_btn.h"
-#include "toolkit/button.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/edit.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/speed_button.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/graphics/bitmap.h"
-#include "toolkit/label.h"
 #include "toolkit/paint/glyph_picture.h"
-#include "toolkit/speed_button.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,13 +1,13 @@
 #include "language/language_controller.h"
 #include "services/config/test_installation.h"
 #include "toolkit/application.h"
-#include "toolkit/button.h"
-#include "toolkit/combo_box.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/tree_view.h"
 #include "toolkit/font.h"
 #include "toolkit/form.h"
-#include "toolkit/list_view.h"
-#include "toolkit/panel.h"
-#include "toolkit/tree_view.h"
 
 #include <cstdlib>
 #include <filesystem>

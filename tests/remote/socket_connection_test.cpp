@@ -4,8 +4,8 @@
 #include "remote/socket_connection.h"
 #include "runtime/class_registry.h"
 #include "runtime/dispatch.h"
-#include "toolkit/dfm_parser.h"
-#include "toolkit/form_loader.h"
+#include "toolkit/forms/dfm_parser.h"
+#include "toolkit/forms/form_loader.h"
 
 #include <gtest/gtest.h>
 #include <optional>

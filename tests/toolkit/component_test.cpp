@@ -1,6 +1,6 @@
 #include "test_forms.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/screen.h"
 #include "toolkit/testing/robot.h"
 

@@ -1,9 +1,9 @@
 #include "test_forms.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/collection.h"
-#include "toolkit/form_definitions.h"
-#include "toolkit/properties.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/core/collection.h"
+#include "toolkit/core/properties.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/screen.h"
 
 #include <gmock/gmock.h>

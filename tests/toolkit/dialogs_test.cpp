@@ -1,6 +1,6 @@
-#include "toolkit/button.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/label.h"
 #include "toolkit_fixture.h"
 
 #include <gmock/gmock.h>

@@ -1,5 +1,5 @@
 #include "test_forms.h"
-#include "toolkit/properties.h"
+#include "toolkit/core/properties.h"
 
 #include <gtest/gtest.h>
 

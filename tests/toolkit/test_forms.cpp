@@ -1,6 +1,6 @@
 #include "test_forms.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 namespace kvc::test {
 

@@ -2,11 +2,11 @@
 // live in forms/*.dfm. Every handler writes a line into the form's log.
 #pragma once
 
-#include "toolkit/button.h"
-#include "toolkit/edit.h"
-#include "toolkit/label.h"
-#include "toolkit/page_control.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
 
 #include <functional>
 #include <string>

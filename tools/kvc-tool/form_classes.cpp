@@ -1,7 +1,7 @@
 #include "tools/kvc-tool/form_classes.h"
 
 #include "controls/samples/control_samples.h"
-#include "toolkit/class_info.h"
+#include "toolkit/core/class_info.h"
 #include "toolkit/form.h"
 #include "toolkit/testing/sample_forms.h"
 

@@ -1,7 +1,7 @@
 #include "controls/samples/control_samples.h"
 
 #include "controls/control_classes.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 namespace kvc::controls {
 

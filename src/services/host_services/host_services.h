@@ -8,7 +8,7 @@
 
 #include "runtime/dispatch.h"
 #include "runtime/variant.h"
-#include "toolkit/messages.h"
+#include "toolkit/core/messages.h"
 
 #include <cstdint>
 #include <optional>

@@ -6,11 +6,11 @@
 // modal loop waits here for input.
 #pragma once
 
-#include "toolkit/component.h"
-#include "toolkit/event.h"
+#include "toolkit/core/component.h"
+#include "toolkit/core/event.h"
+#include "toolkit/core/messages.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/messages.h"
 #include "toolkit/window_backend.h"
 
 #include <chrono>

@@ -2,8 +2,8 @@
 // states as the Windows virtual-key codes and shift states.
 #pragma once
 
-#include "toolkit/event.h"
-#include "toolkit/messages.h"
+#include "toolkit/core/event.h"
+#include "toolkit/core/messages.h"
 
 #include <cstdint>
 

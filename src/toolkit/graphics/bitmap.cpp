@@ -1,6 +1,6 @@
 #include "toolkit/graphics/bitmap.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/graphics/canvas.h"
 
 #include <algorithm>

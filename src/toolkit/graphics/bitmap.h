@@ -7,7 +7,7 @@
 
 #include "runtime/exceptions.h"
 #include "toolkit/colors.h"
-#include "toolkit/object.h"
+#include "toolkit/core/object.h"
 
 #include <cstdint>
 #include <memory>

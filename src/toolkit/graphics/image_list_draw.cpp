@@ -1,7 +1,7 @@
 // The members of TCustomImageList that take bitmaps and canvases.
 #include "runtime/strings.h"
+#include "toolkit/controls/image_list.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/image_list.h"
 
 namespace kvc {
 

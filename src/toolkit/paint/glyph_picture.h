@@ -2,7 +2,7 @@
 // bitmap, and one of its side-by-side images drawn as a button shows it.
 #pragma once
 
-#include "toolkit/glyph_data.h"
+#include "toolkit/controls/glyph_data.h"
 #include "toolkit/graphics/bitmap.h"
 
 #include <cstdint>

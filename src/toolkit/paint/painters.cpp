@@ -1,12 +1,12 @@
 #include "toolkit/paint/painters.h"
 
-#include "toolkit/button.h"
-#include "toolkit/edit.h"
-#include "toolkit/label.h"
-#include "toolkit/page_control.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
 #include "toolkit/paint/classic_painter.h"
 #include "toolkit/paint/painter_helpers.h"
-#include "toolkit/panel.h"
 
 #include <algorithm>
 #include <utility>

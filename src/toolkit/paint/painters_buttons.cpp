@@ -1,17 +1,17 @@
 // Painters of buttons, boxes and bars in the classic look.
-#include "toolkit/bit_btn.h"
-#include "toolkit/check_box.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/group_box.h"
+#include "toolkit/controls/radio_button.h"
+#include "toolkit/controls/speed_button.h"
+#include "toolkit/controls/splitter.h"
+#include "toolkit/controls/status_bar.h"
+#include "toolkit/controls/tab_set.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/group_box.h"
 #include "toolkit/paint/classic_painter.h"
 #include "toolkit/paint/glyph_picture.h"
 #include "toolkit/paint/painter_helpers.h"
-#include "toolkit/radio_button.h"
-#include "toolkit/speed_button.h"
-#include "toolkit/splitter.h"
-#include "toolkit/status_bar.h"
-#include "toolkit/tab_set.h"
-#include "toolkit/tool_bar.h"
 
 #include <algorithm>
 

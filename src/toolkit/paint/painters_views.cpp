@@ -1,14 +1,14 @@
 // Painters of fields and views in the classic look: combo box, memo, spin
 // edit, list view, tree view and grids.
-#include "toolkit/combo_box.h"
-#include "toolkit/grids.h"
-#include "toolkit/list_box.h"
-#include "toolkit/list_view.h"
-#include "toolkit/memo.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/grids.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/spin_edit.h"
+#include "toolkit/controls/tree_view.h"
 #include "toolkit/paint/classic_painter.h"
 #include "toolkit/paint/painter_helpers.h"
-#include "toolkit/spin_edit.h"
-#include "toolkit/tree_view.h"
 
 #include <algorithm>
 

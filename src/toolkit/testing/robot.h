@@ -5,8 +5,8 @@
 #pragma once
 
 #include "toolkit/application.h"
+#include "toolkit/controls/page_control.h"
 #include "toolkit/dialogs.h"
-#include "toolkit/page_control.h"
 
 #include <deque>
 #include <functional>

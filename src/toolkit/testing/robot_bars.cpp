@@ -1,10 +1,10 @@
 // The robot's operations on grids, menus, tree views and tab sets.
 #include "runtime/strings.h"
-#include "toolkit/grids.h"
-#include "toolkit/menus.h"
-#include "toolkit/tab_set.h"
+#include "toolkit/controls/grids.h"
+#include "toolkit/controls/menus.h"
+#include "toolkit/controls/tab_set.h"
+#include "toolkit/controls/tree_view.h"
 #include "toolkit/testing/robot.h"
-#include "toolkit/tree_view.h"
 
 namespace kvc {
 

@@ -1,9 +1,9 @@
 // The robot's operations on the list and choice controls.
 #include "runtime/strings.h"
-#include "toolkit/check_box.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/list_view.h"
-#include "toolkit/spin_edit.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/spin_edit.h"
 #include "toolkit/testing/robot.h"
 
 namespace kvc {

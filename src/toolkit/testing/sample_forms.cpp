@@ -1,6 +1,6 @@
 #include "toolkit/testing/sample_forms.h"
 
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 #include <array>
 #include <string_view>

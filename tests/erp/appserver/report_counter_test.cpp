@@ -13,7 +13,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/variant_array.h"
 #include "runtime/variant_json.h"
-#include "toolkit/client_data_set.h"
+#include "toolkit/data/client_data_set.h"
 
 #include <filesystem>
 #include <functional>

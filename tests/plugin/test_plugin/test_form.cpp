@@ -3,7 +3,7 @@
 #include "plugin/class_references.h"
 #include "runtime/dispatch.h"
 #include "runtime/strings.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 #include <memory>
 

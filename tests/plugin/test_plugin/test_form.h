@@ -6,8 +6,8 @@
 #pragma once
 
 #include "framework/condition_form.h"
-#include "toolkit/button.h"
-#include "toolkit/edit.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
 
 #include <string_view>
 

@@ -1,10 +1,10 @@
 // The client data set over a small in-memory provider: its index order,
 // Locate and FindKey, local edits, and data-aware controls following it.
 #include "runtime/variant_array.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/client_data_set.h"
-#include "toolkit/db_controls.h"
-#include "toolkit/db_navigator.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/data/client_data_set.h"
+#include "toolkit/data/db_controls.h"
+#include "toolkit/data/db_navigator.h"
 #include "toolkit/form.h"
 #include "toolkit/screen.h"
 

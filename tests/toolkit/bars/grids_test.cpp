@@ -1,9 +1,9 @@
 // The string grid as a user drives it: moving with the keys, OnSelectCell
 // refusing a cell, and the in-place editor writing into the cells.
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/controls/grids.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
-#include "toolkit/grids.h"
 #include "toolkit/screen.h"
 #include "toolkit/testing/robot.h"
 

@@ -1,18 +1,18 @@
 // Menus, tool bars, tab sets, tree views, status bars, splitters and
 // animations: the behaviour the forms rely on, and their definitions.
-#include "toolkit/animate.h"
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/form_definitions.h"
-#include "toolkit/menus.h"
-#include "toolkit/panel.h"
+#include "toolkit/controls/animate.h"
+#include "toolkit/controls/menus.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/splitter.h"
+#include "toolkit/controls/status_bar.h"
+#include "toolkit/controls/tab_set.h"
+#include "toolkit/controls/tool_bar.h"
+#include "toolkit/controls/tree_view.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/screen.h"
-#include "toolkit/splitter.h"
-#include "toolkit/status_bar.h"
-#include "toolkit/tab_set.h"
 #include "toolkit/testing/robot.h"
-#include "toolkit/tool_bar.h"
-#include "toolkit/tree_view.h"
 
 #include <gtest/gtest.h>
 

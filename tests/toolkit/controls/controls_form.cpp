@@ -1,7 +1,7 @@
 #include "controls_form.h"
 
 #include "runtime/strings.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 
 namespace kvc::test {
 

@@ -2,17 +2,17 @@
 // a line into the form's log.
 #pragma once
 
-#include "toolkit/bit_btn.h"
-#include "toolkit/check_box.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/edit.h"
-#include "toolkit/group_box.h"
-#include "toolkit/list_view.h"
-#include "toolkit/mask_edit.h"
-#include "toolkit/memo.h"
-#include "toolkit/radio_button.h"
-#include "toolkit/speed_button.h"
-#include "toolkit/spin_edit.h"
+#include "toolkit/controls/bit_btn.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/group_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/mask_edit.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/radio_button.h"
+#include "toolkit/controls/speed_button.h"
+#include "toolkit/controls/spin_edit.h"
 
 #include <string>
 #include <vector>

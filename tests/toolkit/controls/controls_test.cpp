@@ -1,9 +1,9 @@
 #include "controls_form.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/form_definitions.h"
-#include "toolkit/properties.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/core/properties.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/toolkit_fixture.h"
 
 #include <gmock/gmock.h>

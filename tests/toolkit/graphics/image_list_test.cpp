@@ -1,7 +1,7 @@
 // Image lists holding pictures: transparent drawing from a mask or a key
 // colour, the disabled look, copies out, and the checks on sizes.
+#include "toolkit/controls/image_list.h"
 #include "toolkit/graphics/canvas.h"
-#include "toolkit/image_list.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -4,10 +4,10 @@
 // variable style its heights, and without a handler the items' texts are
 // drawn as in the standard style.
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
-#include "toolkit/combo_box.h"
-#include "toolkit/form_definitions.h"
-#include "toolkit/list_box.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/forms/form_definitions.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/testing/robot.h"
 

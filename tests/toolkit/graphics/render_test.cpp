@@ -1,7 +1,7 @@
 // What the classic look puts where: the form's frame and caption, the
 // controls' faces, disabled text, focus and invalidation.
 #include "toolkit/application.h"
-#include "toolkit/class_builder.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/testing/robot.h"
 #include "toolkit/testing/sample_forms.h"

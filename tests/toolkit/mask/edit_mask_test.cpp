@@ -1,5 +1,5 @@
 #include "runtime/datetime.h"
-#include "toolkit/mask/edit_mask.h"
+#include "toolkit/controls/mask/edit_mask.h"
 
 #include <gtest/gtest.h>
 
