@@ -13,6 +13,9 @@
 namespace kvc::remote {
 namespace {
 
+// A variant array addresses its elements with 32-bit indexes.
+constexpr std::uint64_t kMaxArrayElements = std::numeric_limits<std::int32_t>::max();
+
 // msgpack's packer writes through any object with write(data, size).
 struct StringSink {
     std::string& out;
@@ -240,6 +243,8 @@ private:
 
     bool ReadBounds(const char* data, std::uint32_t size);
     bool ReadDispatch(const char* data, std::uint32_t size);
+    static VarArray BuildArray(std::vector<Variant> items,
+                               const std::vector<VarArrayBound>& bounds);
 
     std::size_t inputSize_;
     const ObjectResolver& resolver_;
@@ -299,6 +304,12 @@ bool DecodingVisitor::ReadBounds(const char* data, std::uint32_t size) {
             return Fail("array bounds " + std::to_string(bound.Low) + ".." +
                         std::to_string(bound.High));
         }
+        // Two dimensions of 2^32 elements each multiply to 2^64, which wraps to the
+        // count of an empty array; refuse the product before it can wrap.
+        if (bound.Count() != 0 && count > kMaxArrayElements / bound.Count()) {
+            return Fail("array bounds of more than " + std::to_string(kMaxArrayElements) +
+                        " elements");
+        }
         count *= bound.Count();
         bounds.push_back(bound);
     }
@@ -330,16 +341,26 @@ bool DecodingVisitor::end_array() {
     if (!done.bounds) {
         return Emit(Variant(VarArray(std::move(done.items), 0)));
     }
-    const std::vector<VarArrayBound>& bounds = *done.bounds;
+    // Whatever the array refuses is the sender's fault: it ends the decoding as the
+    // wire's refusal, which the connection answers, never as a variant error.
+    try {
+        return Emit(Variant(BuildArray(std::move(done.items), *done.bounds)));
+    } catch (const EVariantError& e) {
+        return Fail(std::string("an array the variant type refuses (") + e.what() + ")");
+    }
+}
+
+VarArray DecodingVisitor::BuildArray(std::vector<Variant> items,
+                                     const std::vector<VarArrayBound>& bounds) {
     if (bounds.size() == 1) {
-        return Emit(Variant(VarArray(std::move(done.items), bounds[0].Low)));
+        return VarArray(std::move(items), bounds[0].Low);
     }
     VarArray array(bounds[0], bounds[1]);
     std::span<Variant> slots = array.Elements();
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        slots[i] = std::move(done.items[i]);
+        slots[i] = std::move(items[i]);
     }
-    return Emit(Variant(std::move(array)));
+    return array;
 }
 
 class UnboundDispatch final : public Dispatch {

@@ -176,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadBytesCase{"bounds_inverted", "\x91\xd7\x05\x00\x00\x00\x05\x00\x00\x00\x03"s},
         BadBytesCase{"bounds_twice", "\x92\xd7\x05\x00\x00\x00\x01\x00\x00\x00\x00"
                                      "\xd7\x05\x00\x00\x00\x01\x00\x00\x00\x00"s},
-        BadBytesCase{"dispatch_short_id", "\xd5\x06\x00\x01"s}),
+        BadBytesCase{"dispatch_short_id", "\xd5\x06\x00\x01"s},
+        // two dimensions of INT_MIN..INT_MAX: 2^32 * 2^32 wraps to the count of an empty array
+        BadBytesCase{"bounds_product_wraps", "\x91\xd8\x05\x80\x00\x00\x00\x7f\xff\xff\xff"
+                                             "\x80\x00\x00\x00\x7f\xff\xff\xff"s}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Framing, RoundTripThroughReaderInPieces) {
