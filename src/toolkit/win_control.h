@@ -3,7 +3,7 @@
 #pragma once
 
 #include "toolkit/control.h"
-#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/scroll_bar.h"
 
 #include <vector>
 

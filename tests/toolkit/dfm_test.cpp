@@ -94,6 +94,37 @@ INSTANTIATE_TEST_SUITE_P(
                       SyntaxCase{"object a: TForm\n  D = {0A0}\nend\n", "frmX.dfm:2: odd number"},
                       SyntaxCase{"object a: TForm\nend\nend\n", "frmX.dfm:3: end of file"}));
 
+// Nesting is bounded so that a hostile definition cannot exhaust the stack;
+// the bound itself still reads.
+TEST(DfmParser, NestingIsBoundedWithAClearError) {
+    auto lists = [](int depth) {
+        return "object a: TForm\n  L = " + std::string(std::size_t(depth), '(') +
+               std::string(std::size_t(depth), ')') + "\nend\n";
+    };
+    auto objects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) {
+            text += "object a" + std::to_string(i) + ": TPanel\n";
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += "end\n";
+        }
+        return text;
+    };
+    // A list value nests one level below its object.
+    EXPECT_NO_THROW(ParseDfm(lists(kMaxDfmNesting - 1), "frmX.dfm"));
+    EXPECT_NO_THROW(ParseDfm(objects(kMaxDfmNesting), "frmX.dfm"));
+    for (const std::string& text : {lists(kMaxDfmNesting), objects(kMaxDfmNesting + 1),
+                                    "object a: TForm\n  L = " + std::string(1000000, '(')}) {
+        try {
+            ParseDfm(text, "frmX.dfm");
+            ADD_FAILURE() << "no error for " << text.substr(0, 40);
+        } catch (const EReadError& e) {
+            EXPECT_THAT(e.Message(), HasSubstr("nested deeper than 64 levels"));
+        }
+    }
+}
+
 TEST(DfmParser, RootClassNameComesFromTheFirstLine) {
     EXPECT_EQ(DfmRootClassName("object frmA: TfrmA\nend"), "TfrmA");
     EXPECT_EQ(DfmRootClassName("\n  inherited frmB: TfrmB\nend"), "TfrmB");

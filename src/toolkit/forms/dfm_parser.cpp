@@ -258,7 +258,25 @@ private:
         return s;
     }
 
+    // Objects, lists and collections nest by recursion; a bound keeps a hostile
+    // definition ("((((...") from exhausting the stack, far above any real form.
+    class NestingGuard {
+    public:
+        explicit NestingGuard(Parser& parser) : parser_(parser) {
+            if (++parser_.depth_ > kMaxDfmNesting) {
+                parser_.Fail("nested deeper than " + std::to_string(kMaxDfmNesting) + " levels");
+            }
+        }
+        ~NestingGuard() { --parser_.depth_; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
     DfmObject ParseObject() {
+        const NestingGuard nesting(*this);
         DfmObject obj;
         obj.line = current_.line;
         if (IsWord("object")) {
@@ -371,6 +389,7 @@ private:
             Advance();
             return v;
         }
+        const NestingGuard nesting(*this);
         if (IsSymbol('(')) {
             v.kind = DfmValue::Kind::List;
             Advance();
@@ -409,6 +428,7 @@ private:
 
     Lexer lexer_;
     Token current_;
+    int depth_ = 0;
 };
 
 } // namespace

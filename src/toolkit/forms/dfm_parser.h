@@ -50,6 +50,9 @@ struct DfmObject {
     std::vector<DfmObject> children;
 };
 
+// How deeply objects, lists and collections may nest inside each other.
+inline constexpr int kMaxDfmNesting = 64;
+
 DfmObject ParseDfm(std::string_view text, std::string_view fileName);
 
 // The class named on the first "object X: TClass" or "inherited X: TClass"

@@ -3,9 +3,9 @@
 // content does not fit, its thumb where the position puts it, the rows
 // shown from the top row on.
 #include "toolkit/application.h"
-#include "toolkit/controls/scroll_bar.h"
 #include "toolkit/graphics/painted_controls.h"
 #include "toolkit/paint/render.h"
+#include "toolkit/scroll_bar.h"
 #include "toolkit/testing/robot.h"
 #include "toolkit/testing/sample_forms.h"
 

@@ -1,4 +1,4 @@
-#include "toolkit/controls/scroll_bar.h"
+#include "toolkit/scroll_bar.h"
 
 #include "toolkit/core/messages.h"
 
