@@ -139,5 +139,35 @@ TEST(EditMask, EditingAndValidation) {
     EXPECT_EQ(chinese.EditText(), "工单__");
 }
 
+// A caret the edit never gives (past the last position, or any caret on an
+// empty mask) stands at the end: backspace clears the last input position
+// before it and never reaches past the cells.
+TEST(EditMask, BackspaceFromACaretAtOrPastTheEnd) {
+    struct Case {
+        const char* mask;
+        std::u32string_view keys;
+        std::size_t caret;
+        std::size_t caretAfter;
+        const char* editText;
+    };
+    const Case cases[] = {
+        {"", U"", 0, 0, ""},
+        {"", U"", 3, 3, ""}, // no mask: nothing to clear, the caret stays
+        {"00;1;_", U"12", 2, 1, "1_"},
+        {"00;1;_", U"12", 3, 1, "1_"},
+        {"00;1;_", U"12", 1000, 1, "1_"},
+        {"00/;1;_", U"12", 40, 1, "1_/"}, // the trailing literal is passed over
+        {"--;1;_", U"", 9, 0, "--"},      // only literals: back to the start
+        {"0;1;_", U"7", std::size_t(-1), 0, "_"},
+    };
+    for (const auto& c : cases) {
+        MaskedText edit = Typed(c.mask, c.keys);
+        std::size_t caret = c.caret;
+        edit.Backspace(caret);
+        EXPECT_EQ(caret, c.caretAfter) << c.mask << " from " << c.caret;
+        EXPECT_EQ(edit.EditText(), c.editText) << c.mask << " from " << c.caret;
+    }
+}
+
 } // namespace
 } // namespace kvc

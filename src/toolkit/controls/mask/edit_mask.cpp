@@ -3,6 +3,8 @@
 #include "runtime/datetime.h"
 #include "runtime/utf8.h"
 
+#include <algorithm>
+
 namespace kvc {
 namespace {
 
@@ -349,6 +351,11 @@ bool MaskedText::Type(std::size_t& caret, char32_t c) {
 }
 
 void MaskedText::Backspace(std::size_t& caret) {
+    if (mask_.IsEmpty()) {
+        return;
+    }
+    // A caret past the last position stands at the end.
+    caret = std::min(caret, cells_.size());
     while (caret > 0) {
         --caret;
         if (mask_.At(caret).IsInput()) {
