@@ -1,5 +1,6 @@
 #include "test_forms.h"
 #include "toolkit/application.h"
+#include "toolkit/controls/grids.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/core/collection.h"
 #include "toolkit/core/properties.h"
@@ -322,7 +323,45 @@ INSTANTIATE_TEST_SUITE_P(
                       "frmProbe.dfm:2: inherited component 'edGone' not found"},
         LoadErrorCase{"  object edName: TEdit\n  end\n",
                       "frmProbe.dfm:2: A component named edName already exists"},
-        LoadErrorCase{"  object ed04: TEdit\n    Left = 1\n", "frmProbe.dfm:5: 'end' expected"}));
+        LoadErrorCase{"  object ed04: TEdit\n    Left = 1\n", "frmProbe.dfm:5: 'end' expected"},
+        LoadErrorCase{"  object grd: TStringGrid\n    FixedCols = 5\n  end\n",
+                      "frmProbe.dfm:3: invalid value for property 'FixedCols' of TStringGrid "
+                      "'grd': Fixed column count must be less than column count"}));
+
+// Grid sizes no form can show, refused at load instead of taking the machine's memory.
+INSTANTIATE_TEST_SUITE_P(
+    Grids, FormLoaderErrors,
+    ::testing::Values(
+        LoadErrorCase{"  object grd: TStringGrid\n    ColCount = 100000\n"
+                      "    RowCount = 100000\n  end\n",
+                      "frmProbe.dfm:4: invalid value for property 'RowCount' of TStringGrid 'grd': "
+                      "Grid too large for operation: 100000 columns by 100000 rows, more than "
+                      "1048576 cells"},
+        LoadErrorCase{"  object grd: TStringGrid\n    RowCount = 2000000000\n  end\n",
+                      "frmProbe.dfm:3: invalid value for property 'RowCount' of TStringGrid 'grd': "
+                      "Grid too large for operation: 5 columns by 2000000000 rows"},
+        LoadErrorCase{"  object grd: TStringGrid\n    ColCount = 2000000000\n"
+                      "    RowCount = 1\n  end\n",
+                      "frmProbe.dfm:3: invalid value for property 'ColCount' of TStringGrid 'grd': "
+                      "Grid too large for operation: 2000000000 columns by 5 rows"},
+        LoadErrorCase{"  object grd: TDrawGrid\n    RowCount = 1048577\n    ColCount = 1\n"
+                      "  end\n",
+                      "frmProbe.dfm:3: invalid value for property 'RowCount' of TDrawGrid 'grd': "
+                      "Grid too large for operation: 5 columns by 1048577 rows"}));
+
+TEST_F(FormLoaderProbe, AGridOfTheLargestSizeLoadsAndARefusedSizeLeavesItAsItWas) {
+    Define("  object grd: TDrawGrid\n    ColCount = 1024\n    RowCount = 1024\n  end\n");
+    auto form = MakeUnique<TfrmProbe>();
+    auto* grid = form->Find<TDrawGrid>("grd");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetColCount(), 1024);
+    EXPECT_EQ(grid->GetRowCount(), 1024);
+    EXPECT_THROW(grid->SetRowCount(1025), EInvalidOperation);
+    EXPECT_EQ(grid->GetRowCount(), 1024);
+    grid->SetColCount(1);
+    grid->SetRowCount(1048576);
+    EXPECT_EQ(grid->GetRowCount(), 1048576);
+}
 
 TEST_F(FormLoaderProbe, AFailedBuildLeavesNoFormBehind) {
     Define("  object ed04: TEdit\n    Foo = 1\n  end\n");

@@ -5,10 +5,19 @@
 #include "toolkit/form.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kvc {
 
 namespace {
+
+// The most cells a grid may have. The classic grid kept its cells in sparse
+// lists, so a huge empty grid cost it little; this one keeps every cell (a
+// string grid some 40 bytes each), so a form definition or a program asking
+// for 100000 x 100000 would take all the machine's memory. 2^20 cells (1024 x
+// 1024, 40 MB of empty cells) is far beyond what a form shows or a person
+// scrolls through: the system's grids list recipients and users by the dozen.
+constexpr std::int64_t kMaxCells = std::int64_t(1) << 20;
 
 [[noreturn]] void IndexOutOfRange(int col, int row) {
     throw EInvalidOperation("Grid index out of range (" + IntToStr(col) + ", " + IntToStr(row) +
@@ -96,6 +105,11 @@ KVC_REGISTER_CLASS(TCustomGrid) {}
 void TCustomGrid::ChangeSize(int colCount, int rowCount) {
     colCount = std::max(colCount, 1);
     rowCount = std::max(rowCount, 1);
+    if (std::int64_t(colCount) * rowCount > kMaxCells) {
+        throw EInvalidOperation("Grid too large for operation: " + IntToStr(colCount) +
+                                " columns by " + IntToStr(rowCount) + " rows, more than " +
+                                IntToStr(kMaxCells) + " cells");
+    }
     int oldCols = colCount_;
     int oldRows = rowCount_;
     if (colCount == oldCols && rowCount == oldRows) {

@@ -197,8 +197,23 @@ private:
                                ": " + expected + " expected");
     }
 
+    // A value the property's setter refuses (a grid larger than a form can
+    // show, a fixed column past the last) names the property and its owner
+    // before the setter's reason.
     void SetValue(TObject& object, const TPropInfo& prop, const DfmProperty& p,
                   const TObject& owner) {
+        try {
+            Assign(object, prop, p, owner);
+        } catch (const EFilerError&) {
+            throw;
+        } catch (const Exception& e) {
+            Fail(p.line, "invalid value for property '" + p.name + "' of " + Describe(owner) +
+                             ": " + e.Message());
+        }
+    }
+
+    void Assign(TObject& object, const TPropInfo& prop, const DfmProperty& p,
+                const TObject& owner) {
         using K = DfmValue::Kind;
         const DfmValue& v = p.value;
         if (prop.IsReadOnly() && prop.kind != TPropKind::StringList &&
@@ -210,7 +225,7 @@ private:
             if (v.kind != K::String) {
                 BadValue(p, owner, "a text");
             }
-            Guard(p.line, [&] { prop.setStr(object, v.text); });
+            prop.setStr(object, v.text);
             return;
         case TPropKind::Integer: {
             std::int64_t value = 0;
@@ -225,7 +240,7 @@ private:
                              ? "an integer or a name of " + std::string(prop.identMap->TypeName())
                              : "an integer");
             }
-            Guard(p.line, [&] { prop.setOrd(object, value); });
+            prop.setOrd(object, value);
             return;
         }
         case TPropKind::Char: {
@@ -238,7 +253,7 @@ private:
             } else {
                 BadValue(p, owner, "a character");
             }
-            Guard(p.line, [&] { prop.setOrd(object, value); });
+            prop.setOrd(object, value);
             return;
         }
         case TPropKind::Enumeration: {
@@ -246,7 +261,7 @@ private:
             if (!value) {
                 BadValue(p, owner, "a value of " + std::string(prop.enumInfo->TypeName()));
             }
-            Guard(p.line, [&] { prop.setOrd(object, *value); });
+            prop.setOrd(object, *value);
             return;
         }
         case TPropKind::Set: {
@@ -261,7 +276,7 @@ private:
                 }
                 bits |= std::int64_t(1) << *e;
             }
-            Guard(p.line, [&] { prop.setOrd(object, bits); });
+            prop.setOrd(object, bits);
             return;
         }
         case TPropKind::Boolean: {
@@ -270,7 +285,7 @@ private:
                 BadValue(p, owner, "True or False");
             }
             bool value = SameText(v.text, "True");
-            Guard(p.line, [&] { prop.setOrd(object, value ? 1 : 0); });
+            prop.setOrd(object, value ? 1 : 0);
             return;
         }
         case TPropKind::Float: {
@@ -278,7 +293,7 @@ private:
                 BadValue(p, owner, "a number");
             }
             double value = v.kind == K::Integer ? double(v.integer) : v.number;
-            Guard(p.line, [&] { prop.setFloat(object, value); });
+            prop.setFloat(object, value);
             return;
         }
         case TPropKind::Object:
@@ -300,13 +315,11 @@ private:
                 }
                 list.Add(item.text);
             }
-            Guard(p.line, [&] {
-                if (prop.setList) {
-                    prop.setList(object, list);
-                } else if (TStringList* target = prop.getList(object)) {
-                    *target = list;
-                }
-            });
+            if (prop.setList) {
+                prop.setList(object, list);
+            } else if (TStringList* target = prop.getList(object)) {
+                *target = list;
+            }
             return;
         }
         case TPropKind::Collection: {
@@ -318,10 +331,9 @@ private:
                 Fail(p.line,
                      "property '" + p.name + "' of " + Describe(owner) + " holds no collection");
             }
-            Guard(p.line, [&] { collection->Clear(); });
+            collection->Clear();
             for (const auto& itemProperties : v.items) {
-                TCollectionItem* item = nullptr;
-                Guard(p.line, [&] { item = collection->Add(); });
+                TCollectionItem* item = collection->Add();
                 for (const DfmProperty& ip : itemProperties) {
                     ApplyProperty(*item, ip);
                 }
@@ -332,7 +344,7 @@ private:
             if (v.kind != K::Binary) {
                 BadValue(p, owner, "binary data");
             }
-            Guard(p.line, [&] { prop.setBytes(object, v.bytes); });
+            prop.setBytes(object, v.bytes);
             return;
         }
     }
