@@ -1,5 +1,6 @@
 #include "erp/appserver/job_store.h"
 
+#include "platform/text_lines.h"
 #include "runtime/datetime.h"
 #include "runtime/exceptions.h"
 
@@ -67,12 +68,8 @@ std::string JoinLines(const std::vector<std::string>& items) {
 }
 
 std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> items;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        items.push_back(text.substr(start, end - start));
-    }
-    return items;
+    const TextLines items = SplitTextLines(text);
+    return {items.lines.begin(), items.lines.end()};
 }
 
 // One prepared statement; binds count from 1, columns from 0.

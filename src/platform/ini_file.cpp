@@ -1,6 +1,7 @@
 #include "platform/ini_file.h"
 
 #include "platform/file_system.h"
+#include "platform/text_lines.h"
 #include "runtime/exceptions.h"
 #include "runtime/string_list.h"
 #include "runtime/strings.h"
@@ -8,8 +9,6 @@
 namespace kvc {
 
 namespace {
-
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
 // A value in matching quotes loses them, as GetPrivateProfileString does.
 std::string Unquote(std::string value) {
@@ -38,26 +37,12 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
 TIniFile TIniFile::FromText(std::string_view text, std::string fileName) {
     TIniFile ini;
     ini.fileName_ = std::move(fileName);
-    if (text.starts_with(kBom)) {
-        ini.bom_ = true;
-        text.remove_prefix(kBom.size());
-    }
-    std::size_t firstNewline = text.find('\n');
+    const TextLines split = SplitTextLines(text);
+    ini.bom_ = split.bom;
+    ini.lines_.assign(split.lines.begin(), split.lines.end());
+    const std::size_t firstNewline = text.find('\n');
     ini.crlf_ = firstNewline == std::string_view::npos ||
                 (firstNewline > 0 && text[firstNewline - 1] == '\r');
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        ini.lines_.emplace_back(line);
-        start = end + 1;
-    }
     ini.Index();
     return ini;
 }
@@ -196,7 +181,7 @@ void TIniFile::WriteBool(std::string_view section, std::string_view ident, bool 
 }
 
 void TIniFile::Save() const {
-    std::string text(bom_ ? kBom : "");
+    std::string text(bom_ ? kUtf8Bom : "");
     const char* eol = crlf_ ? "\r\n" : "\n";
     for (const auto& line : lines_) {
         text += line;

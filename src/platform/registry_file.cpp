@@ -1,5 +1,6 @@
 #include "platform/registry_file.h"
 
+#include "platform/text_lines.h"
 #include "runtime/strings.h"
 #include "runtime/utf8.h"
 
@@ -39,34 +40,6 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
         AppendUtf8(out, cp);
     }
     return out;
-}
-
-std::string DecodeFile(std::string_view content) {
-    if (content.starts_with("\xFF\xFE")) {
-        return Utf16LeToUtf8(content.substr(2));
-    }
-    if (content.starts_with("\xEF\xBB\xBF")) {
-        content.remove_prefix(3);
-    }
-    return std::string(content);
-}
-
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
-        lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
 }
 
 std::string_view TrimView(std::string_view s) {
@@ -175,7 +148,7 @@ std::vector<std::string> SplitKeyPath(std::string_view path) {
 class RegistryFile::Parser {
 public:
     Parser(RegistryFile& registry, std::string_view text)
-        : registry_(registry), lines_(SplitLines(text)) {}
+        : registry_(registry), lines_(SplitTextLines(text).lines) {}
 
     void Run() {
         if (!ReadHeader()) {
@@ -350,8 +323,12 @@ private:
 
 RegistryFile RegistryFile::Parse(std::string_view content) {
     RegistryFile registry;
-    std::string text = DecodeFile(content);
-    Parser(registry, text).Run();
+    if (content.starts_with("\xFF\xFE")) {
+        const std::string text = Utf16LeToUtf8(content.substr(2));
+        Parser(registry, text).Run();
+    } else {
+        Parser(registry, content).Run();
+    }
     return registry;
 }
 
