@@ -1,7 +1,9 @@
 // Code-page conversion of the short interface texts a report window converts
 // when it is first shown: the target is well under 20 us for the whole set
-// in both directions.
+// in both directions. Reading a profile file grows linearly with its sections.
 #include "platform/codepage.h"
+#include "platform/ini_file.h"
+#include "runtime/string_list.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -37,5 +39,35 @@ void BM_OneOffConversion(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OneOffConversion)->Unit(benchmark::kMicrosecond);
+
+// A profile file of n sections with a few keys each, read whole: every
+// section listed and read as a whole, and every key looked up on its own.
+void BM_ReadProfileFile(benchmark::State& state) {
+    const int sections = static_cast<int>(state.range(0));
+    std::string text;
+    for (int i = 0; i < sections; ++i) {
+        const std::string n = std::to_string(i);
+        text += "[Section " + n + "]\r\nComputerName=srv" + n + "\r\nServerPort=" + n +
+                "\r\nPath=C:\\ERP\\" + n + "\r\n\r\n";
+    }
+    for (auto _ : state) {
+        const kvc::TIniFile ini = kvc::TIniFile::FromText(text);
+        kvc::TStringList names;
+        kvc::TStringList values;
+        ini.ReadSections(names);
+        for (int i = 0; i < names.Count(); ++i) {
+            ini.ReadSectionValues(names[i], values);
+            benchmark::DoNotOptimize(ini.ReadString(names[i], "computername", ""));
+            benchmark::DoNotOptimize(ini.ReadInteger(names[i], "ServerPort", 0));
+            benchmark::DoNotOptimize(ini.ReadString(names[i], "PATH", ""));
+        }
+    }
+    state.SetComplexityN(sections);
+}
+BENCHMARK(BM_ReadProfileFile)
+    ->RangeMultiplier(4)
+    ->Range(10, 1000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

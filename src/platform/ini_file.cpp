@@ -49,6 +49,7 @@ TIniFile TIniFile::FromText(std::string_view text, std::string fileName) {
 
 void TIniFile::Index() {
     sections_.clear();
+    firstOfName_.clear();
     Section* current = nullptr;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         std::string line = Trim(lines_[i]);
@@ -58,7 +59,10 @@ void TIniFile::Index() {
         if (line.front() == '[') {
             std::size_t close = line.find(']');
             if (close != std::string::npos) {
-                sections_.push_back({Trim(line.substr(1, close - 1)), i, {}});
+                std::string name = Trim(line.substr(1, close - 1));
+                const bool first =
+                    firstOfName_.try_emplace(AnsiUpperCase(name), sections_.size()).second;
+                sections_.push_back({std::move(name), i, first, {}, {}});
                 current = &sections_.back();
             }
             continue;
@@ -69,19 +73,18 @@ void TIniFile::Index() {
         }
         std::string key = Trim(line.substr(0, eq));
         if (!key.empty()) {
-            current->entries.push_back({std::move(key), Unquote(Trim(line.substr(eq + 1))), i});
+            const std::size_t first =
+                current->keys.try_emplace(AnsiUpperCase(key), current->entries.size())
+                    .first->second;
+            current->entries.push_back(
+                {std::move(key), Unquote(Trim(line.substr(eq + 1))), i, first});
         }
     }
 }
 
 const TIniFile::Section* TIniFile::FindSection(std::string_view name) const {
-    std::string wanted = Trim(name);
-    for (const Section& s : sections_) {
-        if (AnsiSameText(s.name, wanted)) {
-            return &s;
-        }
-    }
-    return nullptr;
+    const auto found = firstOfName_.find(AnsiUpperCase(Trim(name)));
+    return found != firstOfName_.end() ? &sections_[found->second] : nullptr;
 }
 
 const TIniFile::Entry* TIniFile::FindEntry(std::string_view section, std::string_view ident) const {
@@ -89,13 +92,8 @@ const TIniFile::Entry* TIniFile::FindEntry(std::string_view section, std::string
     if (s == nullptr) {
         return nullptr;
     }
-    std::string wanted = Trim(ident);
-    for (const Entry& e : s->entries) {
-        if (AnsiSameText(e.key, wanted)) {
-            return &e;
-        }
-    }
-    return nullptr;
+    const auto found = s->keys.find(AnsiUpperCase(Trim(ident)));
+    return found != s->keys.end() ? &s->entries[found->second] : nullptr;
 }
 
 std::string TIniFile::ReadString(std::string_view section, std::string_view ident,
@@ -127,7 +125,7 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
     lines.Clear();
     if (const Section* s = FindSection(section)) {
         for (const Entry& e : s->entries) {
-            lines.Add(e.key + "=" + ReadString(section, e.key, ""));
+            lines.Add(e.key + "=" + s->entries[e.first].value);
         }
     }
 }
@@ -135,7 +133,7 @@ void TIniFile::ReadSectionValues(std::string_view section, TStringList& lines) c
 void TIniFile::ReadSections(TStringList& sections) const {
     sections.Clear();
     for (const Section& s : sections_) {
-        if (FindSection(s.name) == &s) {
+        if (s.first) {
             sections.Add(s.name);
         }
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kvc {
@@ -62,15 +63,20 @@ public:
     void WriteBool(std::string_view section, std::string_view ident, bool value);
 
 private:
+    // Names are upper-cased once, when the file is indexed, so that a lookup
+    // costs one hash of the wanted name however many sections the file has.
     struct Entry {
         std::string key;
         std::string value;
         std::size_t line;
+        std::size_t first; // the section's first entry of this key, whose value counts
     };
     struct Section {
         std::string name;
         std::size_t line;
+        bool first; // the file's first section of this name, the one that is read
         std::vector<Entry> entries;
+        std::unordered_map<std::string, std::size_t> keys; // upper-cased key -> first entry
     };
 
     TIniFile() = default;
@@ -81,7 +87,8 @@ private:
 
     std::string fileName_;
     std::vector<std::string> lines_;
-    std::vector<Section> sections_;
+    std::vector<Section> sections_;                            // in file order
+    std::unordered_map<std::string, std::size_t> firstOfName_; // upper-cased name -> section
     bool bom_ = false;
     bool crlf_ = true;
 };

@@ -101,6 +101,19 @@ TEST(IniFileTextTest, FirstOccurrenceWinsForSectionsAndKeys) {
     EXPECT_EQ(Lines(list), (std::vector<std::string>{"S"}));
 }
 
+TEST(IniFileTextTest, NamesOutsideAsciiCompareIgnoringCase) {
+    auto ini =
+        TIniFile::FromText("[Größe]\nÄnderung=1\nänderung=2\n[GRÖßE]\nX=3\n[客户端]\n键=值\n");
+    EXPECT_EQ(ini.ReadString("GRÖßE", " ÄNDERUNG ", ""), "1");
+    EXPECT_FALSE(ini.ValueExists("größe", "X"));
+    EXPECT_EQ(ini.ReadString("客户端", "键", ""), "值");
+    TStringList list;
+    ini.ReadSections(list);
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"Größe", "客户端"}));
+    ini.ReadSectionValues("größe", list);
+    EXPECT_EQ(Lines(list), (std::vector<std::string>{"Änderung=1", "änderung=1"}));
+}
+
 TEST(IniFileTextTest, TrimsAndUnquotesValues) {
     auto ini = TIniFile::FromText("  [ Sec ]  junk\n"
                                   "  a  =  spaced value  \n"
