@@ -1,6 +1,7 @@
 #include "language/lang_reader.h"
 
 #include "runtime/strings.h"
+#include "services/utilities/alert_log.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/list_view.h"
 #include "toolkit/controls/tree_view.h"
@@ -101,6 +102,12 @@ std::optional<Target> IndexedStep(TObject* object, const Segment& segment) {
     }
     return PropertyTarget(object, segment.name);
 }
+
+// The most lines a language file may give a list. A list is padded with
+// empty lines up to the line an attribute names, and no form's list comes
+// near this many, while an index of a hundred million would cost gigabytes
+// for one attribute of a small file.
+constexpr int kMaxListLines = 65535;
 
 void SetLine(TStringList& list, int index, const std::string& value) {
     if (index < 0) {
@@ -209,6 +216,14 @@ void TComponentRead::ApplyAttribute(pugi::xml_attribute attribute) {
         target = *property;
     }
     if (target.object == nullptr && target.list == nullptr) {
+        return;
+    }
+    if (target.list != nullptr && last.index >= kMaxListLines) {
+        services::ProcessAlertLog().WriteAlert("LangController",
+                                               component_->GetName() + ": " + attribute.name() +
+                                                   " skipped: a list holds at most " +
+                                                   IntToStr(kMaxListLines) + " lines",
+                                               "D");
         return;
     }
     ApplyValue(target, last, value);

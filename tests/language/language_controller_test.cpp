@@ -1,5 +1,6 @@
 #include "language/language_controller.h"
 #include "services/config/test_installation.h"
+#include "services/utilities/alert_log.h"
 #include "toolkit/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace kvc::language {
 namespace {
@@ -96,6 +98,41 @@ TEST_F(LanguageFormTest, ItemLinesAreAddedAndTheSelectionKept) {
     EXPECT_EQ(items[1], "");
     EXPECT_EQ(items[2], "第三项");
     EXPECT_EQ(cbo01_->GetItemIndex(), 0);
+}
+
+// A language file may name any line of a list: the list is padded up to every
+// line a form can use, while a line past the most a list holds is passed over
+// and noted in the alert log instead of costing gigabytes for one attribute.
+TEST_F(LanguageFormTest, LinesPastTheLimitOfAListAreSkippedAndNoted) {
+    struct Case {
+        const char* attribute;
+        int lines; // of the combo box's one-item list afterwards
+        bool noted;
+    };
+    const Case cases[] = {
+        {"Items_1", 2, false},        {"Items_65534", 65535, false}, {"Items_65535", 1, true},
+        {"Items_100000000", 1, true}, {"Items_2147483647", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        cbo01_->GetItems()->Clear();
+        cbo01_->GetItems()->Add("甲");
+        machine_.WriteOnC("ERP\\MultiLanguage\\CHS\\TfrmHostile.Lng",
+                          std::string("<F><cbo01 ") + c.attribute + "=\"乙\"/></F>");
+        const auto log = std::make_shared<services::MemoryAlertLog>();
+        services::ScopedAlertLog scoped(log);
+        controller_->SetActive(false);
+        ApplyLanguage("TfrmHostile");
+        const TStringList& items = *cbo01_->GetItems();
+        ASSERT_EQ(items.Count(), c.lines);
+        EXPECT_EQ(items[items.Count() - 1], c.noted ? "甲" : "乙");
+        const auto alerts = log->Alerts();
+        ASSERT_EQ(alerts.size(), c.noted ? 1u : 0u);
+        if (c.noted) {
+            EXPECT_EQ(alerts[0].text, "cbo01: " + std::string(c.attribute) +
+                                          " skipped: a list holds at most 65535 lines");
+        }
+    }
 }
 
 TEST_F(LanguageFormTest, ListViewColumnsAndRowsInRangeOnly) {
