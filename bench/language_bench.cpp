@@ -1,6 +1,8 @@
 // The conversion of a whole form under a Traditional Chinese interface: what
-// every form pays once when it is first shown.
+// every form pays once when it is first shown. Applying a language file grows
+// linearly with the attributes of an element.
 #include "language/code_converter.h"
+#include "language/lang_reader.h"
 #include "platform/environment.h"
 #include "toolkit/application.h"
 #include "toolkit/controls/button.h"
@@ -89,5 +91,29 @@ void BM_ConvertForm950(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ConvertForm950)->Unit(benchmark::kMillisecond);
+
+// One element of a language file with n attributes, none of which names a
+// property of the button: each is looked up and passed over.
+void BM_ApplyElementOfManyAttributes(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    pugi::xml_document document;
+    pugi::xml_node element = document.append_child("F").append_child("btnOK");
+    for (int i = 0; i < count; ++i) {
+        element.append_attribute(("p" + std::to_string(i)).c_str()) = "x";
+    }
+    auto* form = kvc::Create<kvc::TForm>(&kvc::Application());
+    kvc::Create<kvc::TButton>(form)->SetName("btnOK");
+    kvc::language::TLangReader reader(document, {}, nullptr, {}, {});
+    for (auto _ : state) {
+        reader.LoadComponent(form);
+    }
+    form->Free();
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ApplyElementOfManyAttributes)
+    ->RangeMultiplier(2)
+    ->Range(1 << 10, 1 << 14)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

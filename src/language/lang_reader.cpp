@@ -150,13 +150,17 @@ void TComponentRead::ReadAttribute(const Variant& key) {
     pugi::xml_attribute found;
     if (key.Kind() == VariantKind::Integer || key.Kind() == VariantKind::Int64) {
         const std::int64_t wanted = key.AsInt64();
-        std::int64_t at = 0;
-        for (pugi::xml_attribute a = element_.first_attribute(); a && !found;
-             a = a.next_attribute(), ++at) {
-            if (at == wanted) {
-                found = a;
-            }
+        if (wanted < 0) {
+            return;
         }
+        if (!cursor_ || wanted < cursorAt_) {
+            cursor_ = element_.first_attribute();
+            cursorAt_ = 0;
+        }
+        for (; cursor_ && cursorAt_ < wanted; ++cursorAt_) {
+            cursor_ = cursor_.next_attribute();
+        }
+        found = cursor_;
     } else if (key.IsString()) {
         found = element_.attribute(key.AsString().c_str());
     }

@@ -12,6 +12,7 @@
 #include "toolkit/core/component.h"
 #include "toolkit/core/event.h"
 
+#include <cstdint>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -46,7 +47,10 @@ public:
     TComponent* GetComponent() const override { return component_; }
     void SetComponent(TComponent* component) override { component_ = component; }
     pugi::xml_node GetElement() const override { return element_; }
-    void SetElement(pugi::xml_node element) override { element_ = element; }
+    void SetElement(pugi::xml_node element) override {
+        element_ = element;
+        cursor_ = pugi::xml_attribute();
+    }
     void ReadAttribute(const Variant& key) override;
     void ReadAll() override;
 
@@ -57,6 +61,11 @@ protected:
 private:
     TComponent* component_;
     pugi::xml_node element_;
+    // The attribute an index last led to: ReadAll asks for them in order, and
+    // each next one is then a step on instead of a walk from the first, which
+    // made an element of many attributes cost their count squared.
+    pugi::xml_attribute cursor_;
+    std::int64_t cursorAt_ = 0;
 };
 
 // Combo boxes: new item lists keep the item that was selected.

@@ -135,6 +135,24 @@ TEST_F(LanguageFormTest, LinesPastTheLimitOfAListAreSkippedAndNoted) {
     }
 }
 
+// ReadAll asks for the attributes in order; any other order reads the same.
+TEST(LangReader, AttributesByIndexInAnyOrder) {
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(R"(<btnOK Caption="c" Hint="h" Width="77"/>)"));
+    const TOwned<TButton> button = MakeUnique<TButton>();
+    TComponentRead read(button.get(), document.document_element());
+    read.ReadAttribute(Variant(2));
+    EXPECT_EQ(button->GetWidth(), 77);
+    EXPECT_EQ(button->GetCaption(), "");
+    read.ReadAttribute(Variant(0));
+    EXPECT_EQ(button->GetCaption(), "c");
+    read.ReadAttribute(Variant(3));
+    read.ReadAttribute(Variant(-1));
+    EXPECT_EQ(button->GetHint(), "");
+    read.ReadAttribute(Variant(1));
+    EXPECT_EQ(button->GetHint(), "h");
+}
+
 TEST_F(LanguageFormTest, ListViewColumnsAndRowsInRangeOnly) {
     ApplyLanguage("TfrmLangTest");
     ASSERT_EQ(lvRows_->GetColumns()->Count(), 2);
