@@ -3,8 +3,6 @@
 #include "runtime/datetime.h"
 #include "runtime/utf8.h"
 
-#include <algorithm>
-
 namespace kvc {
 namespace {
 
@@ -354,8 +352,9 @@ void MaskedText::Backspace(std::size_t& caret) {
     if (mask_.IsEmpty()) {
         return;
     }
-    // A caret past the last position stands at the end.
-    caret = std::min(caret, cells_.size());
+    if (caret > cells_.size()) {
+        caret = cells_.size(); // a caret past the last position stands at the end
+    }
     while (caret > 0) {
         --caret;
         if (mask_.At(caret).IsInput()) {

@@ -88,7 +88,9 @@ public:
     // Typing at the caret (a position index): answers whether the character was
     // taken, and moves the caret past what it filled or skipped.
     bool Type(std::size_t& caret, char32_t c);
-    // Backspace clears the input position before the caret and moves there.
+    // Backspace clears the input position before the caret and moves there; a
+    // caret past the last position stands at the end. Without a mask nothing
+    // changes (the edit keeps its plain text itself).
     void Backspace(std::size_t& caret);
     // Delete clears the input position at the caret.
     void Delete(std::size_t caret);
