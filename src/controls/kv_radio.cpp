@@ -179,6 +179,8 @@ KVC_REGISTER_CLASS(TKvRadioGroup) {
 }
 
 TKvRadioGroup::TKvRadioGroup() : items_(std::make_unique<TStringList>()) {
+    // A language file or the code converter changes the items in place.
+    items_->OnChange = [this] { ItemsChanged(); };
     SetBounds(0, 0, 185, 105);
 }
 
@@ -194,8 +196,7 @@ void TKvRadioGroup::SetColumns(int value) {
 }
 
 void TKvRadioGroup::SetItems(const TStringList& items) {
-    *items_ = items;
-    ItemsChanged();
+    *items_ = items; // a change: ItemsChanged
 }
 
 void TKvRadioGroup::ItemsChanged() {

@@ -77,9 +77,8 @@ public:
     // Clamped to 1..16.
     void SetColumns(int value);
     TStringList* GetItems() const { return items_.get(); }
+    // The buttons follow the items however they change.
     void SetItems(const TStringList& items);
-    // Items were changed in place: the buttons follow them.
-    void ItemsChanged();
     int GetItemIndex() const { return itemIndex_; }
     // Below -1: -1; beyond the last item: the last item. The old button is
     // unchecked and the new one checked, without OnClick.
@@ -101,6 +100,7 @@ private:
     void ButtonChosen(TKvGroupButton& button);
     void ButtonKeyDown(Word& key, TShiftState shift);
     void ButtonKeyPress(char32_t& ch);
+    void ItemsChanged();
     void UpdateButtons();
     void ArrangeButtons();
     void CheckItemButton();

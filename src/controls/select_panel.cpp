@@ -164,6 +164,10 @@ TSelectPanel::TSelectPanel()
     }
     CreateParts();
     ApplyHints();
+    // A language file or the code converter changes the lists in place.
+    childHints_->OnChange = [this] { ApplyHints(); };
+    beginWords_->OnChange = [this] { WordsChanged(*beginWords_); };
+    finalWords_->OnChange = [this] { WordsChanged(*finalWords_); };
     SetBounds(GetLeft(), GetTop(), 353, 45);
     ApplyVisibility(style_);
     Layout();
@@ -510,7 +514,7 @@ void TSelectPanel::SetStyle(TSelectStyle style) {
     if (!Designing()) {
         ApplyVisibility(newStyle);
         if (IsLoading()) {
-            Perform(WM_SIZE, 0, MakeLParam(GetWidth(), GetHeight()));
+            SendSize();
         }
     }
     if (style_ != newStyle && (style_ == sp_Range || newStyle == sp_Range) && !useVertical_ &&
@@ -569,17 +573,29 @@ void TSelectPanel::SetHintWord(const std::string& word) {
     hintWord_ = word;
 }
 
-void TSelectPanel::ApplyWords(TStringList& target, TLabel& label, const TStringList& source) {
-    target.Clear();
-    if (source.Count() == 0) {
-        return;
-    }
-    target.Add(source[0]);
-    if (source.Count() > 1) {
-        target.Add(source[1]);
-    }
-    label.SetCaption(WordAt(target, style_ == sp_UserChoice ? 1 : 0));
+void TSelectPanel::SendSize() {
     Perform(WM_SIZE, 0, MakeLParam(GetWidth(), GetHeight()));
+}
+
+void TSelectPanel::WordsChanged(const TStringList& words) {
+    if (words.Count() >= 2) {
+        SendSize();
+    }
+}
+
+void TSelectPanel::ApplyWords(TStringList& target, TLabel& label, const TStringList& source) {
+    TStringList words;
+    for (int i = 0; i < source.Count() && i < 2; ++i) {
+        words.Add(source[i]);
+    }
+    if (words.Count() > 0) {
+        label.SetCaption(WordAt(words, style_ == sp_UserChoice ? 1 : 0));
+    }
+    // A change: two entries lay the panel out through WordsChanged.
+    target = words;
+    if (words.Count() == 1) {
+        SendSize();
+    }
 }
 
 void TSelectPanel::SetBeginWords(const TStringList& words) {
@@ -598,12 +614,11 @@ void TSelectPanel::SetCanOpenWin(bool value) {
     for (TF2Button* b : {beginButton_, finalButton_, listButton_}) {
         b->SetVisible(value);
     }
-    Perform(WM_SIZE, 0, MakeLParam(GetWidth(), GetHeight()));
+    SendSize();
 }
 
 void TSelectPanel::SetChildHints(const TStringList& hints) {
-    *childHints_ = hints;
-    ApplyHints();
+    *childHints_ = hints; // a change: ApplyHints
 }
 
 void TSelectPanel::SetEditMask(const std::string& mask) {

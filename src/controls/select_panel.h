@@ -275,6 +275,10 @@ private:
     void SwapSize();
     bool ParentBeingRead() const;
     void ApplyWords(TStringList& target, TLabel& label, const TStringList& source);
+    // BeginWords or FinalWords changed: with two entries the layout runs.
+    void WordsChanged(const TStringList& words);
+    // Asks for the layout by the size message.
+    void SendSize();
 
     bool ShouldSwap(const std::string& begin, const std::string& end) const;
     bool DiscardHolds(const std::string& begin, const std::string& end) const;

@@ -7,6 +7,65 @@
 
 namespace kvc {
 
+namespace {
+
+// Runs change as one change of the list: OnChange runs once at its end,
+// also when it raises part-way.
+template <class F> void AsOneChange(TStringList& list, F&& change) {
+    list.BeginUpdate();
+    try {
+        change();
+    } catch (...) {
+        list.EndUpdate();
+        throw;
+    }
+    list.EndUpdate();
+}
+
+} // namespace
+
+TStringList::TStringList(const TStringList& other)
+    : items_(other.items_), sorted_(other.sorted_), caseSensitive_(other.caseSensitive_),
+      duplicates_(other.duplicates_) {}
+
+TStringList::TStringList(TStringList&& other) noexcept
+    : items_(std::move(other.items_)), sorted_(other.sorted_), caseSensitive_(other.caseSensitive_),
+      duplicates_(other.duplicates_) {}
+
+TStringList& TStringList::operator=(const TStringList& other) {
+    if (this != &other) {
+        items_ = other.items_;
+        sorted_ = other.sorted_;
+        caseSensitive_ = other.caseSensitive_;
+        duplicates_ = other.duplicates_;
+        Changed();
+    }
+    return *this;
+}
+
+TStringList& TStringList::operator=(TStringList&& other) {
+    if (this != &other) {
+        items_ = std::move(other.items_);
+        sorted_ = other.sorted_;
+        caseSensitive_ = other.caseSensitive_;
+        duplicates_ = other.duplicates_;
+        Changed();
+    }
+    return *this;
+}
+
+void TStringList::EndUpdate() {
+    if (updateCount_ > 0 && --updateCount_ == 0) {
+        Changed();
+    }
+}
+
+void TStringList::Changed() {
+    if (updateCount_ == 0 && OnChange) {
+        OnChange();
+    }
+}
+
 int TStringList::Compare(std::string_view a, std::string_view b) const {
     return caseSensitive_ ? CompareStr(a, b) : CompareText(a, b);
 }
@@ -28,6 +87,7 @@ void TStringList::Put(int index, std::string value) {
     }
     CheckIndex(index);
     items_[std::size_t(index)].text = std::move(value);
+    Changed();
 }
 
 void* TStringList::Objects(int index) const {
@@ -38,6 +98,7 @@ void* TStringList::Objects(int index) const {
 void TStringList::PutObject(int index, void* object) {
     CheckIndex(index);
     items_[std::size_t(index)].object = object;
+    Changed();
 }
 
 int TStringList::Add(std::string value) {
@@ -49,6 +110,7 @@ int TStringList::AddObject(std::string value, void* object) {
         return InsertSorted(std::move(value), object);
     }
     items_.push_back({std::move(value), object});
+    Changed();
     return Count() - 1;
 }
 
@@ -63,6 +125,7 @@ int TStringList::InsertSorted(std::string value, void* object) {
         }
     }
     items_.insert(items_.begin() + index, {std::move(value), object});
+    Changed();
     return index;
 }
 
@@ -74,21 +137,27 @@ void TStringList::Insert(int index, std::string value) {
         throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
     }
     items_.insert(items_.begin() + index, {std::move(value), nullptr});
+    Changed();
 }
 
 void TStringList::Delete(int index) {
     CheckIndex(index);
     items_.erase(items_.begin() + index);
+    Changed();
 }
 
 void TStringList::Clear() {
-    items_.clear();
+    if (!items_.empty()) {
+        items_.clear();
+        Changed();
+    }
 }
 
 void TStringList::Exchange(int a, int b) {
     CheckIndex(a);
     CheckIndex(b);
     std::swap(items_[std::size_t(a)], items_[std::size_t(b)]);
+    Changed();
 }
 
 void TStringList::Move(int from, int to) {
@@ -100,6 +169,7 @@ void TStringList::Move(int from, int to) {
     Item item = std::move(items_[std::size_t(from)]);
     items_.erase(items_.begin() + from);
     items_.insert(items_.begin() + to, std::move(item));
+    Changed();
 }
 
 int TStringList::IndexOf(std::string_view value) const {
@@ -189,6 +259,7 @@ void TStringList::SetValue(std::string_view name, std::string_view value) {
         Add(std::move(item));
     } else {
         items_[std::size_t(index)].text = std::move(item);
+        Changed();
     }
 }
 
@@ -202,20 +273,22 @@ std::string TStringList::Text() const {
 }
 
 void TStringList::SetText(std::string_view text) {
-    Clear();
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const auto end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            Add(std::string(text.substr(start)));
-            break;
+    AsOneChange(*this, [&] {
+        Clear();
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const auto end = text.find_first_of("\r\n", start);
+            if (end == std::string_view::npos) {
+                Add(std::string(text.substr(start)));
+                break;
+            }
+            Add(std::string(text.substr(start, end - start)));
+            start = end + 1;
+            if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
+                ++start;
+            }
         }
-        Add(std::string(text.substr(start, end - start)));
-        start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n') {
-            ++start;
-        }
-    }
+    });
 }
 
 std::string TStringList::CommaText() const {
@@ -245,45 +318,48 @@ std::string TStringList::CommaText() const {
 }
 
 void TStringList::SetCommaText(std::string_view text) {
-    Clear();
-    std::size_t i = 0;
-    auto skipBlanks = [&] {
-        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') {
-            ++i;
-        }
-    };
-    skipBlanks();
-    while (i < text.size()) {
-        std::string item;
-        if (text[i] == '"') {
-            ++i;
-            while (i < text.size()) {
-                if (text[i] == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') {
-                        item += '"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
+    AsOneChange(*this, [&] {
+        Clear();
+        std::size_t i = 0;
+        auto skipBlanks = [&] {
+            while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ') {
+                ++i;
             }
-        } else {
-            while (i < text.size() && static_cast<unsigned char>(text[i]) > ' ' && text[i] != ',') {
-                item += text[i++];
-            }
-        }
-        Add(std::move(item));
+        };
         skipBlanks();
-        if (i < text.size() && text[i] == ',') {
-            ++i;
+        while (i < text.size()) {
+            std::string item;
+            if (text[i] == '"') {
+                ++i;
+                while (i < text.size()) {
+                    if (text[i] == '"') {
+                        if (i + 1 < text.size() && text[i + 1] == '"') {
+                            item += '"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    item += text[i++];
+                }
+            } else {
+                while (i < text.size() && static_cast<unsigned char>(text[i]) > ' ' &&
+                       text[i] != ',') {
+                    item += text[i++];
+                }
+            }
+            Add(std::move(item));
             skipBlanks();
-            if (i == text.size()) {
-                Add(std::string()); // "a," has an empty last item
+            if (i < text.size() && text[i] == ',') {
+                ++i;
+                skipBlanks();
+                if (i == text.size()) {
+                    Add(std::string()); // "a," has an empty last item
+                }
             }
         }
-    }
+    });
 }
 
 void TStringList::SetSorted(bool sorted) {
@@ -294,8 +370,12 @@ void TStringList::SetSorted(bool sorted) {
 }
 
 void TStringList::Sort() {
+    if (Count() < 2) {
+        return;
+    }
     std::stable_sort(items_.begin(), items_.end(),
                      [this](const Item& a, const Item& b) { return Compare(a.text, b.text) < 0; });
+    Changed();
 }
 
 void TStringList::SetCaseSensitive(bool value) {

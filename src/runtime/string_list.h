@@ -1,9 +1,16 @@
 // TStringList: an ordered list of texts, each with an optional object, with the
 // classic name=value access and CR LF text form. Comparisons ignore ASCII
 // letter case unless CaseSensitive is set.
+//
+// OnChange, as the classic list's, runs after every change of the items, so
+// that a control whose property is a list follows changes made to the list
+// in place (a language file putting one line, the code converter putting
+// every line). Between BeginUpdate and EndUpdate changes are gathered and
+// EndUpdate runs it once.
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +22,17 @@ enum class TDuplicates { dupIgnore, dupAccept, dupError };
 class TStringList {
 public:
     TStringList() = default;
+    // A copy takes the items and the settings, never OnChange: the handler
+    // belongs to the list's owner. Assigning to a list is one change of it.
+    TStringList(const TStringList& other);
+    TStringList(TStringList&& other) noexcept;
+    TStringList& operator=(const TStringList& other);
+    TStringList& operator=(TStringList&& other);
+    ~TStringList() = default;
+
+    std::function<void()> OnChange;
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
 
     int Count() const { return int(items_.size()); }
     // Index outside the list raises EStringListError ("List index out of bounds (5)").
@@ -74,11 +92,13 @@ private:
     int Compare(std::string_view a, std::string_view b) const;
     void CheckIndex(int index) const;
     int InsertSorted(std::string value, void* object);
+    void Changed();
 
     std::vector<Item> items_;
     bool sorted_ = false;
     bool caseSensitive_ = false;
     TDuplicates duplicates_ = TDuplicates::dupIgnore;
+    int updateCount_ = 0;
 };
 
 } // namespace kvc

@@ -1,4 +1,5 @@
 #include "controls/kv_edits.h"
+#include "controls/kv_radio.h"
 #include "controls/select_panel.h"
 #include "framework/kv_form.h"
 #include "platform/environment.h"
@@ -215,6 +216,9 @@ TEST_F(KvFormTest, ASelectionPanelIsConvertedUnder950) {
 
     EXPECT_EQ(panel->GetCaption(), "單據日期");
     EXPECT_EQ(panel->GetChildHints()->Text(), "開始日期\r\n結束日期\r\n");
+    // Converted in place, the hints still reach the parts.
+    EXPECT_EQ(panel->TypeCheckBox().GetHint(), "開始日期");
+    EXPECT_EQ(panel->BeginEdit().GetHint(), "結束日期");
     EXPECT_EQ(panel->GetBeginWords()->Text(), "從\r\n開始\r\n");
     EXPECT_EQ(panel->GetFinalWords()->Text(), "至\r\n結束\r\n");
     EXPECT_EQ(panel->BeginLabel().GetCaption(), "從"); // through the setter
@@ -222,6 +226,43 @@ TEST_F(KvFormTest, ASelectionPanelIsConvertedUnder950) {
     EXPECT_EQ(panel->TypeCheckBox().GetCaption(), "範圍");
     EXPECT_EQ((*panel->GetColumns())[0]->GetCaption(), "單號");
     EXPECT_EQ(panel->Items()[0]->GetCaption(), "發票");
+}
+
+// A language file changes list properties line by line, in place: the panel
+// and the radio group follow as when the whole list is written.
+TEST_F(KvFormTest, LanguageLinesOfListsReachTheControls) {
+    UseInterface("936", "437", true);
+    TOwned<TfrmKvTest> form = MakeForm();
+    form->SetBounds(0, 0, 500, 300);
+    auto* panel = Create<controls::TSelectPanel>(form.get());
+    panel->SetName("spOrder");
+    panel->SetParent(form.get());
+    panel->SetBounds(8, 8, 408, 45);
+    auto* group = Create<controls::TKvRadioGroup>(form.get());
+    group->SetName("rgPeriod");
+    group->SetParent(form.get());
+    TStringList items;
+    items.SetText("按日\n按周\n按月\n");
+    group->SetItems(items);
+    group->SetItemIndex(1);
+    form->Show();
+
+    EXPECT_EQ(form->GetCaption(), "Shortages");
+    EXPECT_EQ(panel->BeginEdit().GetHint(), "Begin code");
+    EXPECT_EQ(panel->TypeCheckBox().GetHint(), "用户自定输入方式") << "a line not in the file";
+    EXPECT_EQ(panel->BeginLabel().GetCaption(), "From");
+    EXPECT_EQ(panel->FinalLabel().GetCaption(), "To");
+    // The layout ran for the new words: the edits sit right of the wider labels.
+    const TLabel& from = panel->BeginLabel();
+    EXPECT_EQ(panel->BeginEdit().GetLeft(), from.GetLeft() + from.GetWidth() + 1);
+    const TLabel& to = panel->FinalLabel();
+    EXPECT_EQ(panel->FinalEdit().GetLeft(), to.GetLeft() + to.GetWidth() + 2);
+
+    ASSERT_EQ(group->ButtonCount(), 3);
+    EXPECT_EQ(group->Buttons(0)->GetCaption(), "Days");
+    EXPECT_EQ(group->Buttons(1)->GetCaption(), "Weeks");
+    EXPECT_EQ(group->Buttons(2)->GetCaption(), "按月");
+    EXPECT_TRUE(group->Buttons(1)->GetChecked());
 }
 
 TEST_F(KvFormTest, CreationClearsInputMethodsAndGivesEnglishFonts) {

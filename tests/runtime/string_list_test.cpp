@@ -92,5 +92,70 @@ TEST(StringList, IndexErrorsAndObjects) {
     EXPECT_EQ(list[0], "z");
 }
 
+TEST(StringList, EveryChangeOfTheItemsRunsOnChangeOnce) {
+    struct Case {
+        const char* name;
+        void (*change)(TStringList&);
+        int runs;
+    };
+    const Case cases[] = {
+        {"put", [](TStringList& l) { l.Put(0, "x"); }, 1},
+        {"add", [](TStringList& l) { l.Add("c"); }, 1},
+        {"insert", [](TStringList& l) { l.Insert(1, "c"); }, 1},
+        {"delete", [](TStringList& l) { l.Delete(0); }, 1},
+        {"clear", [](TStringList& l) { l.Clear(); }, 1},
+        {"exchange", [](TStringList& l) { l.Exchange(0, 1); }, 1},
+        {"move", [](TStringList& l) { l.Move(0, 1); }, 1},
+        {"object", [](TStringList& l) { l.PutObject(0, &l); }, 1},
+        {"value", [](TStringList& l) { l.SetValue("b", "2"); }, 1},
+        {"text", [](TStringList& l) { l.SetText("x\ny\nz"); }, 1},
+        {"comma text", [](TStringList& l) { l.SetCommaText("x,y"); }, 1},
+        {"sorted", [](TStringList& l) { l.SetSorted(true); }, 1},
+        {"assigned", [](TStringList& l) { l = TStringList(); }, 1},
+        {"gathered",
+         [](TStringList& l) {
+             l.BeginUpdate();
+             l.Add("c");
+             l.Delete(0);
+             l.EndUpdate();
+         },
+         1},
+        {"read only", [](TStringList& l) { (void)l.IndexOf("b=1"); }, 0},
+        {"a duplicate a sorted list ignores",
+         [](TStringList& l) {
+             l.BeginUpdate();
+             l.SetSorted(true);
+             l.EndUpdate();
+             l.Add("a");
+         },
+         1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TStringList list;
+        list.SetText("b=1\na\n");
+        int runs = 0;
+        list.OnChange = [&] { ++runs; };
+        k.change(list);
+        EXPECT_EQ(runs, k.runs);
+    }
+}
+
+TEST(StringList, CopiesTakeTheItemsButNotTheHandler) {
+    int runs = 0;
+    TStringList owned;
+    owned.OnChange = [&] { ++runs; };
+    TStringList source;
+    source.Add("a");
+    owned = source;
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(owned, source);
+    owned.Add("b");
+    EXPECT_EQ(runs, 2) << "assigning kept the owner's handler";
+    TStringList copy(owned);
+    copy.Add("c");
+    EXPECT_EQ(runs, 2) << "a copy has no handler";
+}
+
 } // namespace
 } // namespace kvc
