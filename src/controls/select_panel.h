@@ -10,6 +10,7 @@
 
 #include "controls/bit_check_box.h"
 #include "controls/glyph_buttons.h"
+#include "platform/codepage.h"
 #include "toolkit/controls/group_box.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/list_view.h"
@@ -17,6 +18,7 @@
 #include "toolkit/controls/panel.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,7 +86,8 @@ public:
     bool AddRow(const std::vector<std::string>& values);
     // Removes every row whose caption equals its upper neighbour's.
     void RemoveDuplicates();
-    // Widths from the character counts of the captions and texts.
+    // Widths from the character counts of the captions and texts: their
+    // lengths in bytes of the system code page.
     void SizeColumns();
 
     // The width of "W" in the list's font.
@@ -100,6 +103,10 @@ private:
         std::vector<int> maxChars; // per column: longest text in characters
     };
     bool SameCaption(const TListItem& a, const TListItem& b) const;
+    // Character counts are bytes of the system code page, taken as it is
+    // when an operation that measures starts.
+    void UseSystemCodePage();
+    int TextLength(std::string_view text);
     void RebuildStats();
     void NoteRow(const TListItem& item);
     void PadRows(int from);
@@ -113,6 +120,7 @@ private:
     RowStats stats_;
     std::string wFontKey_;
     int wWidth_ = 0;
+    std::optional<CodePageConverter> systemCodePage_;
 };
 
 class TSelectPanel : public TGroupBox {

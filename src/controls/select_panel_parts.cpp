@@ -1,5 +1,6 @@
 // The panel's list and its parts: the type check box and the edits.
 #include "controls/select_panel.h"
+#include "platform/system_locale.h"
 #include "runtime/strings.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/graphics/canvas.h"
@@ -37,22 +38,6 @@ KVC_REGISTER_CLASS(TSelListView) {
 
 namespace {
 
-// A text's length as the double-byte code pages of the forms count it: one
-// for an ASCII character, two for any other (a Chinese character is two
-// bytes in GBK and Big5). The widths are made for that count: one wide
-// letter per byte leaves a Chinese character the room of two letters.
-int TextLength(const std::string& text) {
-    int length = 0;
-    for (unsigned char byte : text) {
-        if (byte < 0x80) {
-            ++length;
-        } else if ((byte & 0xC0) != 0x80) {
-            length += 2; // the lead byte of a character beyond ASCII
-        }
-    }
-    return length;
-}
-
 std::string FontKey(const TFont& font) {
     return font.GetName() + '\n' + std::to_string(font.GetHeight()) + '\n' +
            std::to_string(font.GetStyle().Bits());
@@ -80,6 +65,20 @@ int TSelListView::WideLetterWidth() {
         wFontKey_ = std::move(key);
     }
     return wWidth_;
+}
+
+void TSelListView::UseSystemCodePage() {
+    const int codePage = SystemCodePage();
+    if (!systemCodePage_ || systemCodePage_->CodePage() != codePage) {
+        systemCodePage_.emplace(codePage);
+    }
+}
+
+int TSelListView::TextLength(std::string_view text) {
+    if (!systemCodePage_) {
+        UseSystemCodePage();
+    }
+    return int(systemCodePage_->EncodedLength(text));
 }
 
 void TSelListView::SetCheckDuplicate(TCheckDuplicate value) {
@@ -131,6 +130,7 @@ void TSelListView::RemoveDuplicates() {
     if (checkDuplicate_ == cd_None) {
         return;
     }
+    UseSystemCodePage();
     for (int i = Items().Count() - 1; i >= 1; --i) {
         if (SameCaption(*Items()[i], *Items()[i - 1])) {
             Items().Delete(i);
@@ -169,6 +169,7 @@ void TSelListView::ApplyWidths() {
 }
 
 void TSelListView::SizeColumns() {
+    UseSystemCodePage();
     if (stats_.rows != Items().Count()) {
         RebuildStats();
     }
@@ -180,6 +181,7 @@ bool TSelListView::AddRow(const std::vector<std::string>& values) {
         return false;
     }
     try {
+        UseSystemCodePage();
         if (stats_.rows != Items().Count()) {
             RebuildStats();
         }

@@ -1,12 +1,15 @@
 #include "framework/condition_form.h"
 
+#include "controls/select_panel.h"
 #include "platform/windows_path.h"
 #include "runtime/dispatch.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "runtime/variant_array.h"
+#include "services/utilities/texts.h"
 #include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
+#include "toolkit/core/properties.h"
 
 namespace kvc::framework {
 
@@ -188,6 +191,24 @@ bool TfrmBaseGene::LoadForeignPreset(const Variant& /*conditions*/) {
 }
 
 void TfrmBaseGene::RunPreset(int /*mode*/) {}
+
+void TfrmBaseGene::FillPanelComposed(TWinControl* part, const Variant& rows,
+                                     const std::string& separator) {
+    auto* panel = part != nullptr ? As<controls::TSelectPanel>(part->Owner()) : nullptr;
+    if (panel == nullptr) {
+        return;
+    }
+    for (const Variant& row : rows.Array().Elements()) {
+        const int code = VarArrayLowBound(row, 1);
+        const std::string text = services::PadRight(row[code].AsString(), 4) + separator +
+                                 services::PadRight(row[code + 1].AsString(), 11);
+        if (panel->GetUserChoice()) {
+            SetStrPropertyByName(part, "Text", text);
+            return;
+        }
+        panel->AddRow({text});
+    }
+}
 
 void TfrmBaseGene::ReportMessage(std::string_view code) {
     reported_.emplace_back(code);

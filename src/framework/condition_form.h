@@ -59,6 +59,13 @@ public:
     // designs (3) or queries (4) and closes.
     virtual void RunPreset(int mode);
 
+    // Lookup rows of a code and a number composed into a selection panel's
+    // part (its begin or final edit, or its list): the code padded to 4, the
+    // number to 11, joined by separator. With the panel's UserChoice the
+    // first row becomes the part's text; otherwise each row is appended to
+    // the list as a row of one column. A part outside a panel is left alone.
+    void FillPanelComposed(TWinControl* part, const Variant& rows, const std::string& separator);
+
     // Context of the launch.
     std::string UserID;
     std::string CompanyID;

@@ -6,6 +6,7 @@
 // and an input byte that does not read, each become "?".
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ public:
     std::string Decode(std::string_view bytes);
     void Decode(std::string_view bytes, std::string& out);
 
+    // The bytes the UTF-8 text takes in the code page, a character the code
+    // page lacks counting as its "?": what widths and byte limits of texts of
+    // the code page measure.
+    std::size_t EncodedLength(std::string_view utf8);
+
 private:
     struct Handles;
     int codePage_;
@@ -45,5 +51,6 @@ private:
 // One-off conversions (open the handles for one call; prefer a converter for many texts).
 std::string Utf8ToCodePage(std::string_view utf8, int codePage);
 std::string CodePageToUtf8(std::string_view bytes, int codePage);
+std::size_t EncodedLength(std::string_view utf8, int codePage);
 
 } // namespace kvc

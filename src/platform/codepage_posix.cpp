@@ -189,12 +189,25 @@ void CodePageConverter::Decode(std::string_view bytes, std::string& out) {
     handles_->Run(handles_->decode, bytes, out, false);
 }
 
+std::size_t CodePageConverter::EncodedLength(std::string_view utf8) {
+    if (handles_->keepsAscii && IsAscii(utf8)) {
+        return utf8.size();
+    }
+    std::string bytes;
+    Encode(utf8, bytes);
+    return bytes.size();
+}
+
 std::string Utf8ToCodePage(std::string_view utf8, int codePage) {
     return CodePageConverter(codePage).Encode(utf8);
 }
 
 std::string CodePageToUtf8(std::string_view bytes, int codePage) {
     return CodePageConverter(codePage).Decode(bytes);
+}
+
+std::size_t EncodedLength(std::string_view utf8, int codePage) {
+    return CodePageConverter(codePage).EncodedLength(utf8);
 }
 
 } // namespace kvc

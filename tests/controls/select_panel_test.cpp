@@ -1,5 +1,6 @@
 #include "controls/control_classes.h"
 #include "controls/select_panel.h"
+#include "platform/environment.h"
 #include "runtime/datetime.h"
 #include "runtime/strings.h"
 #include "toolkit/application.h"
@@ -252,6 +253,7 @@ TEST_F(SelectPanelTest, AddRowCreatesDataColumnsAndPadsRows) {
 }
 
 TEST_F(SelectPanelTest, ColumnWidthsAreCharacterCountsTimesAWideLetter) {
+    ScopedEnvironmentVariable acp("KVC_ACP", "936");
     P().AddRow({"AB", "螺丝钉", "x"});
     P().AddRow({"ABCDEF"});
     int w = P().List().WideLetterWidth();
@@ -264,6 +266,24 @@ TEST_F(SelectPanelTest, ColumnWidthsAreCharacterCountsTimesAWideLetter) {
     P().SetColumnsAutoSize(false);
     P().AddRow({"ABCDEFGHIJ"});
     EXPECT_EQ(columns[0]->GetWidth(), 6 * w) << "widths stay without ColumnsAutoSize";
+}
+
+// The character count of a text is its length in bytes of the system code
+// page: two for a Chinese character the code page holds, one for the "?" of
+// one it lacks.
+TEST_F(SelectPanelTest, ColumnWidthsCountBytesOfTheSystemCodePage) {
+    struct Case {
+        const char* codePage;
+        int bytes;
+    };
+    const Case cases[] = {{"936", 12}, {"950", 8}, {"1252", 6}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.codePage);
+        ScopedEnvironmentVariable acp("KVC_ACP", k.codePage);
+        P().ClearList();
+        P().AddRow({"螺丝钉螺丝钉"}); // 丝 and 钉 are not in Big5
+        EXPECT_EQ((*P().GetColumns())[0]->GetWidth(), k.bytes * P().List().WideLetterWidth());
+    }
 }
 
 TEST_F(SelectPanelTest, WidthsFollowRowsRemovedBetweenAppends) {

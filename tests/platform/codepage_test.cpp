@@ -49,6 +49,7 @@ TEST(CodePageTest, UnconvertibleCharactersBecomeQuestionMarks) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(Utf8ToCodePage(c.text, c.codePage), c.bytes);
+        EXPECT_EQ(EncodedLength(c.text, c.codePage), std::string_view(c.bytes).size());
     }
 }
 

@@ -1,6 +1,8 @@
 #include "services/utilities/texts.h"
 
+#include "platform/codepage.h"
 #include "platform/system_info.h"
+#include "platform/system_locale.h"
 #include "runtime/strings.h"
 
 #include <utility>
@@ -61,7 +63,7 @@ std::string ReplaceAll(std::string_view text, std::string_view oldText, std::str
 
 std::string PadRight(std::string_view text, int width, char pad) {
     std::string result(text);
-    const auto length = Utf8Length(text);
+    const auto length = EncodedLength(text, SystemCodePage());
     if (width > 0 && length < std::size_t(width)) {
         result.append(std::size_t(width) - length, pad);
     }

@@ -23,8 +23,9 @@ int TokenCount(std::string_view text, std::string_view separator);
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText,
                        bool trim);
 
-// The text followed by pad characters up to width characters; a longer text is
-// returned whole.
+// The text followed by pad characters up to width; a longer text is returned
+// whole. Widths count bytes of the system code page, as the byte strings of
+// the forms did: a Chinese character is two where the code page holds it.
 std::string PadRight(std::string_view text, int width, char pad = ' ');
 
 // The number when the whole text reads as one, else the fallback.

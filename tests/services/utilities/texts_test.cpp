@@ -1,3 +1,4 @@
+#include "platform/environment.h"
 #include "services/utilities/texts.h"
 
 #include <cstdlib>
@@ -57,11 +58,33 @@ TEST(ReplaceAll, ReplacesEveryOccurrenceAndAlwaysEnds) {
     }
 }
 
-TEST(PadRight, PadsByCharactersAndNeverCuts) {
-    EXPECT_EQ(PadRight("5101", 11), "5101       ");
-    EXPECT_EQ(PadRight("123456789012", 11), "123456789012");
-    EXPECT_EQ(PadRight("工厂", 4, '.'), "工厂..");
-    EXPECT_EQ(PadRight("abc", -1), "abc");
+// Widths count bytes of the system code page, as the classic byte strings
+// did: a Chinese character takes two where GBK or Big5 holds it, and one
+// (its "?") where the code page lacks it.
+TEST(PadRight, PadsToAWidthInBytesOfTheSystemCodePageAndNeverCuts) {
+    struct Case {
+        const char* codePage;
+        const char* text;
+        int width;
+        char pad;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1252", "5101", 11, ' ', "5101       "},
+        {"1252", "123456789012", 11, ' ', "123456789012"},
+        {"1252", "工厂", 4, '.', "工厂.."},
+        {"1252", "abc", -1, ' ', "abc"},
+        {"936", "原料仓", 11, ' ', "原料仓     "},
+        {"936", "成品仓库房间", 11, ' ', "成品仓库房间"},
+        {"936", "工厂", 4, '.', "工厂"},
+        {"950", "原料倉", 11, ' ', "原料倉     "},
+        {"950", "原料仓", 11, ' ', "原料仓      "}, // 仓 is not in Big5
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.codePage) + " " + k.text);
+        ScopedEnvironmentVariable acp("KVC_ACP", k.codePage);
+        EXPECT_EQ(PadRight(k.text, k.width, k.pad), k.expected);
+    }
 }
 
 TEST(SmallHelpers, FloatDefaultAndLocalAddress) {
