@@ -148,6 +148,15 @@ void TfrmBaseGene::ApplyPreset(const Variant& arg) {
         accepted = body[0].AsBoolean() ? CheckOwnPreset(body[1]) : LoadForeignPreset(body[1]);
         presetLoaded_ = accepted && mode != 0;
     }
+    // A preset may come before the form was ever shown: what it runs or
+    // closes shows the texts in the user's code page all the same.
+    if (!Converted) {
+        ConvertOnce();
+        if (SourceCodePage() == "950") {
+            ProgramName = Converter().GBToBig5(ProgramName);
+            SetCaptionName(ProgramName);
+        }
+    }
     if (mode > 2 && accepted) {
         RunPreset(mode);
     } else if (presetLoaded_) {
@@ -184,6 +193,14 @@ bool TfrmBaseGene::CheckOwnPreset(const Variant& conditions) {
         ReportMessage("W;000014");
     }
     return passed;
+}
+
+void TfrmBaseGene::SetCaptionName(const std::string& name) {
+    CaptionName = name;
+    if (!IsLibrary()) {
+        CaptionName += LangText("TfrmBaseGene", "sExeVer", true, "[您现在运行的是Exe版本!]");
+    }
+    SetCaption(CaptionName + "[" + CompanyTitle + "]");
 }
 
 bool TfrmBaseGene::LoadForeignPreset(const Variant& /*conditions*/) {

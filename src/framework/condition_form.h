@@ -53,6 +53,9 @@ public:
     // Checks an own-format preset: every named control exists and holds a
     // value. False shows the warning "W;000014" (not for Empty or Null).
     virtual bool CheckOwnPreset(const Variant& conditions);
+    // Sets the name shown in the caption (a stand-alone run says so after it)
+    // and the caption: the name, then the company title in brackets.
+    void SetCaptionName(const std::string& name);
     // Presets of another program's format; the condition form accepts none.
     virtual bool LoadForeignPreset(const Variant& conditions);
     // The action of an accepted preset of mode 3 and above; the report layer
@@ -75,6 +78,9 @@ public:
     std::string ProgramCode;
     std::string ServerClassName;
     std::string ProgramName;
+    // The name shown in the caption, and the company's title after it.
+    std::string CaptionName;
+    std::string CompanyTitle;
     std::string VersionStamp;
     std::int32_t VersionType = 0;
     std::int32_t ProductID = 0;

@@ -72,8 +72,10 @@ public:
     // definition has made it.
     void Loaded() override;
 
-private:
+protected:
     language::TCodeConverter& Converter() const;
+
+private:
     language::TKvLangController& Controller() const;
 };
 

@@ -90,6 +90,23 @@ TEST(ConditionForm, ComposedRowsAreBytesOfTheSystemCodePageWide) {
     EXPECT_EQ(panel->GetBeginText(), "W01 -原料仓     ");
 }
 
+TEST(ConditionForm, TheCaptionNamesTheProgramAndAStandAloneRun) {
+    struct Case {
+        const char* module;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"C:\\ERP\\Wvtr57C.dll", "工单缺料表[]"},
+        {"C:\\ERP\\Wvtr57C.exe", "工单缺料表[您现在运行的是Exe版本!][]"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.module);
+        TOwned<TfrmBaseGene> form = LaunchedForm(k.module);
+        form->SetCaptionName("工单缺料表");
+        EXPECT_EQ(form->GetCaption(), k.caption);
+    }
+}
+
 TEST(ConditionForm, ShortLaunchArrayReportsAndPostsAClose) {
     TOwned<TfrmBaseGene> form = MakeUnique<TfrmBaseGene>();
     form->AppObject = Variant(std::make_shared<Host>());
