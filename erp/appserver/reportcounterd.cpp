@@ -11,6 +11,7 @@
 #include "erp/appserver/report_counter.h"
 #include "remote/rpc_server.h"
 #include "runtime/exceptions.h"
+#include "services/logs/file_alert_log.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -40,6 +41,7 @@ std::pair<std::string, std::uint16_t> SplitListen(const std::string& listen) {
 } // namespace
 
 int main(int argc, char** argv) {
+    kvc::services::InstallFileAlertLog();
     CLI::App app{"reportcounterd: the report-counter application server"};
     std::string listen = "127.0.0.1:0";
     std::string database;

@@ -1,11 +1,13 @@
 // kvc-host: the reference ERP host. It loads a report plug-in by path and
 // drives it through the controller contract.
 #include "erp/host/smoke.h"
+#include "services/logs/file_alert_log.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
 
 int main(int argc, char** argv) {
+    kvc::services::InstallFileAlertLog();
     CLI::App app{"kvc-host: the reference host of report plug-ins"};
     app.require_subcommand(1);
     int result = 0;

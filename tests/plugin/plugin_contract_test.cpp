@@ -1,11 +1,15 @@
 // A test host: loads the test plug-in by path, as a host does, and drives it
 // through the contract header alone (nothing of the plug-in is linked in).
+#include "platform/environment.h"
 #include "platform/module.h"
 #include "plugin/controller.h"
 #include "runtime/variant_array.h"
+#include "services/config/test_installation.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -340,6 +344,58 @@ TEST_F(PluginContractTest, PresetModesRunWhatTheyName) {
         c.CloseForm();
         Driver() = Variant();
     }
+}
+
+// A preset can reach a form that was never shown: it runs with the texts in
+// the user's code page all the same. Under a Big5 system the program name
+// and the caption are converted too.
+TEST_F(PluginContractTest, APresetBeforeTheFirstShowConvertsTheTexts) {
+    struct Case {
+        const char* systemCodePage;
+        const char* ok;
+        const char* programName;
+        const char* caption; // null: the caption stays as it was
+    };
+    const Case cases[] = {
+        {"950", "確定", "工單缺料表", "工單缺料表[]"},
+        {"936", "确定", "工单缺料表", nullptr},
+    };
+    ScopedEnvironmentVariable library("KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.systemCodePage);
+        // No configuration: the interface follows the system code page.
+        testing::TestInstallation machine(k.systemCodePage);
+        NotifyLog log;
+        TDLLBaseController& c = NewController(log);
+        ASSERT_EQ(c.Open(LaunchArray(RecorderVariant())), 0);
+        const std::string designed = Driver().Get("Caption").AsString();
+        recorder_->log.clear();
+        EXPECT_EQ(c.SetPreset(VarArrayOf({"ignored", OwnPreset(1, {"edText"})})), 0);
+        EXPECT_THAT(recorder_->log, ElementsAre("btnOkClick"));
+        EXPECT_EQ(Driver().Get("OkCaption").AsString(), k.ok);
+        Variant info;
+        ASSERT_EQ(c.GetInfo(info), 0);
+        EXPECT_EQ(info[3].AsString(), k.programName);
+        EXPECT_EQ(Driver().Get("Caption").AsString(), k.caption != nullptr ? k.caption : designed);
+        c.CloseForm();
+        Driver() = Variant();
+    }
+}
+
+// Once loaded, the plug-in writes its exception reports to the "\Log"
+// folder of the client folder, where support staff look for them.
+TEST_F(PluginContractTest, ExceptionReportsReachTheClientLogFolder) {
+    testing::TestInstallation machine("936");
+    machine.SetTessera({{"ClientPath", "C:\\ERP\\"}});
+    NotifyLog log;
+    TDLLBaseController& c = NewController(log);
+    ASSERT_EQ(c.Open(LaunchArray(RecorderVariant())), 0);
+    EXPECT_EQ(Driver().Call("DecodePassword", {"zz"}), Variant("KV_Say_Password_Error"));
+    const auto reports = machine.FilesOnC("ERP\\Log", "Alert_Stelmarok_");
+    ASSERT_EQ(reports.size(), 1u);
+    std::ifstream file(reports[0]);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(text.find("Programer Message: 解析 Sa 时发生错误!"), std::string::npos) << text;
 }
 
 TEST_F(PluginContractTest, RefusedOwnPresetWarns) {

@@ -3,6 +3,7 @@
 #include "plugin/class_references.h"
 #include "runtime/dispatch.h"
 #include "runtime/strings.h"
+#include "services/utilities/sql_password.h"
 #include "toolkit/core/class_builder.h"
 
 #include <memory>
@@ -34,7 +35,14 @@ public:
             Form().SetWindowState(wsMinimized);
             return Variant();
         });
+        // A stored password that does not decode: the library reports it to
+        // the exception report file.
+        AddMethod("DecodePassword", 1, [](DispatchArgs a) {
+            return Variant(services::DecodeSQLSa(a[0].Value().AsString()));
+        });
         AddProperty("WindowState", [this] { return Variant(int(Form().GetWindowState())); });
+        AddProperty("Caption", [this] { return Variant(Form().GetCaption()); });
+        AddProperty("OkCaption", [this] { return Variant(Form().btnOk->GetCaption()); });
         AddProperty("Active", [this] { return Variant(Form().IsActive()); });
         AddProperty("ShowConfirmation", [this] { return Variant(Form().ShowConfirmation()); });
         AddProperty("PresetLoaded", [this] { return Variant(Form().PresetLoaded()); });
@@ -85,10 +93,12 @@ TfrmTstRp1::TfrmTstRp1() {
     auto* ok = Create<TButton>(this);
     ok->SetName("btnOk");
     ok->SetParent(this);
+    ok->SetCaption("确定");
     ok->OnClick = TNotifyEvent::Bind<&TfrmTstRp1::btnOkClick>(this);
     auto* cancel = Create<TButton>(this);
     cancel->SetName("btnCancel");
     cancel->SetParent(this);
+    cancel->SetCaption("取消");
     cancel->OnClick = TNotifyEvent::Bind<&TfrmBaseGene::btnCancelClick>(this);
     auto* edit = Create<TEdit>(this);
     edit->SetName("edText");
@@ -103,6 +113,10 @@ void TfrmTstRp1::Record(std::string_view event) {
 
 bool TfrmTstRp1::Launch(const Variant& params) {
     bool launched = inherited::Launch(params);
+    if (launched) {
+        // The test host's program table names the program.
+        ProgramName = "工单缺料表";
+    }
     if (LaunchExtra.IsDispatch()) {
         LaunchExtra.Call("Attach", {Variant(std::make_shared<FormDriver>(this))});
     }

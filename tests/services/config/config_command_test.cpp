@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -150,6 +152,25 @@ TEST(ConfigCommandTest, PrintsTheServerConfiguration) {
     const Json failed = Json::parse(RunTool("config server").output);
     EXPECT_EQ(failed["DatabaseSettings"], empty);
     EXPECT_EQ(failed["ErrorCode"], "E;000015");
+}
+
+// A stored password that does not decode prints as the error marker, and the
+// report of it lands in the "\Log" folder under the installation's folder.
+TEST(ConfigCommandTest, AnUndecodablePasswordIsReportedInTheLogFolder) {
+    TestInstallation machine("936");
+    machine.SetTessera({{"ServerPath", "C:\\ERPS\\"}});
+    machine.WriteOnC("ERPS\\TesseraS.ini", "[DBE Setting]\nTempPassword=zz\n");
+    const ToolRun run = RunTool("config server");
+    EXPECT_EQ(run.exitCode, 0);
+    const Json printed = Json::parse(run.output);
+    EXPECT_EQ(printed["DatabaseSettings"]["items"][1][2], "KV_Say_Password_Error");
+    const auto reports = machine.FilesOnC("ERPS\\Log", "Alert_Stelmarok_");
+    ASSERT_EQ(reports.size(), 1u);
+    std::ifstream file(reports[0]);
+    const std::string text{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(text.find(" on " + services::EncodeSQLSa("DecodeSQLSa") + " "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Programer Message: 解析 Sa 时发生错误!"), std::string::npos) << text;
 }
 
 TEST(ConfigCommandTest, AsksForClientOrServer) {

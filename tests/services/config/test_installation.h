@@ -69,6 +69,21 @@ public:
         return DriveC() / Native(relativeWindowsPath);
     }
 
+    // The files of a folder on drive C: whose names begin with prefix (the
+    // logs named by the date, "Alert_Stelmarok_"); none when it is missing.
+    std::vector<std::filesystem::path> FilesOnC(std::string_view relativeWindowsFolder,
+                                                std::string_view prefix) const {
+        std::vector<std::filesystem::path> files;
+        std::error_code missing;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(OnC(relativeWindowsFolder), missing)) {
+            if (entry.path().filename().string().starts_with(prefix)) {
+                files.push_back(entry.path());
+            }
+        }
+        return files;
+    }
+
 private:
     static std::string Escape(std::string_view value) {
         std::string out;
