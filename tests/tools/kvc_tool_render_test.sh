@@ -3,9 +3,11 @@
 # CHT, the conversion to Big5. The printed title shows what was applied; the
 # pictures show that the controls' texts changed too.
 # Usage: kvc_tool_render_test.sh <path to kvc-tool> <folder of Kvlanguage.dll>
+#        <folder of the sample forms' language files>
 set -u
 tool=$1
 export KVC_LIBRARY_PATH=$2
+samples=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/expect.sh"
@@ -49,6 +51,19 @@ printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Softwar
     "$(printf '%s' "$work/erp" | sed 's|/|\\\\|g')" >"$work/erp.reg"
 KVC_REGISTRY=$work/erp.reg check "configured folder" 0 "$work/configured.png: 420 x 300 \"Shortages\"" \
     render configured --lang ENG
+
+# The sample forms of the controls with their own language files.
+sample() { # form class, language, png name
+    "$tool" render "$1" --out "$work/$3.png" --lang "$2" --lang-dir "$samples"
+}
+check "panels ENG" 0 "$work/panels-eng.png: 432 x 340 \"Selection panel samples\"" \
+    sample TfrmSelectPanels ENG panels-eng
+check "panels CHT" 0 "$work/panels-cht.png: 432 x 340 \"選擇面板樣例\"" \
+    sample TfrmSelectPanels CHT panels-cht
+check "controls ENG" 0 "$work/controls-eng.png: 432 x 330 \"Other controls\"" \
+    sample TfrmKvControls ENG controls-eng
+check "controls CHT" 0 "$work/controls-cht.png: 432 x 330 \"其他控件樣例\"" \
+    sample TfrmKvControls CHT controls-cht
 
 # Each language changes the picture: the button's caption and, under CHT,
 # every text of the form in Big5.
