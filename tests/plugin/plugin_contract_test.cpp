@@ -368,6 +368,7 @@ TEST_F(PluginContractTest, APresetBeforeTheFirstShowConvertsTheTexts) {
         NotifyLog log;
         TDLLBaseController& c = NewController(log);
         ASSERT_EQ(c.Open(LaunchArray(RecorderVariant())), 0);
+        Driver().Call("NameProgram", {"工单缺料表"});
         const std::string designed = Driver().Get("Caption").AsString();
         recorder_->log.clear();
         EXPECT_EQ(c.SetPreset(VarArrayOf({"ignored", OwnPreset(1, {"edText"})})), 0);

@@ -40,6 +40,11 @@ public:
         AddMethod("DecodePassword", 1, [](DispatchArgs a) {
             return Variant(services::DecodeSQLSa(a[0].Value().AsString()));
         });
+        // The name the program table would give the program.
+        AddMethod("NameProgram", 1, [this](DispatchArgs a) {
+            Form().ProgramName = a[0].Value().AsString();
+            return Variant();
+        });
         AddProperty("WindowState", [this] { return Variant(int(Form().GetWindowState())); });
         AddProperty("Caption", [this] { return Variant(Form().GetCaption()); });
         AddProperty("OkCaption", [this] { return Variant(Form().btnOk->GetCaption()); });
@@ -113,10 +118,6 @@ void TfrmTstRp1::Record(std::string_view event) {
 
 bool TfrmTstRp1::Launch(const Variant& params) {
     bool launched = inherited::Launch(params);
-    if (launched) {
-        // The test host's program table names the program.
-        ProgramName = "工单缺料表";
-    }
     if (LaunchExtra.IsDispatch()) {
         LaunchExtra.Call("Attach", {Variant(std::make_shared<FormDriver>(this))});
     }
