@@ -34,24 +34,24 @@ TStringList::TStringList(TStringList&& other) noexcept
 
 TStringList& TStringList::operator=(const TStringList& other) {
     if (this != &other) {
-        items_ = other.items_;
-        sorted_ = other.sorted_;
-        caseSensitive_ = other.caseSensitive_;
-        duplicates_ = other.duplicates_;
-        Changed();
+        Take(TStringList(other));
     }
     return *this;
 }
 
 TStringList& TStringList::operator=(TStringList&& other) {
     if (this != &other) {
-        items_ = std::move(other.items_);
-        sorted_ = other.sorted_;
-        caseSensitive_ = other.caseSensitive_;
-        duplicates_ = other.duplicates_;
-        Changed();
+        Take(std::move(other));
     }
     return *this;
+}
+
+void TStringList::Take(TStringList&& other) {
+    items_ = std::move(other.items_);
+    sorted_ = other.sorted_;
+    caseSensitive_ = other.caseSensitive_;
+    duplicates_ = other.duplicates_;
+    Changed();
 }
 
 void TStringList::EndUpdate() {

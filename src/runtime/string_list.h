@@ -93,6 +93,8 @@ private:
     void CheckIndex(int index) const;
     int InsertSorted(std::string value, void* object);
     void Changed();
+    // Items and settings of other, as one change; OnChange stays.
+    void Take(TStringList&& other);
 
     std::vector<Item> items_;
     bool sorted_ = false;
