@@ -3,10 +3,11 @@
 // Which file a name means:
 // - a name with a folder part ("C:\ERP\x.dll", "\\srv\share\x.dll", "lib\x.dll")
 //   is that file, through the drive map (letter case ignored);
-// - a bare name ("WVTR57S.DLL") is searched for in the folder of the calling
-//   module (the executable or shared library this code is linked into), then
-//   in each folder of KVC_LIBRARY_PATH, in order; the first folder that holds
-//   a file of that name, letter case ignored, wins;
+// - a bare name ("WVTR57S.DLL") is searched for in the folder of the program
+//   (/proc/self/exe), then in the folder of the calling module (the executable
+//   or shared library this code is linked into), then in each folder of
+//   KVC_LIBRARY_PATH, in order; the first folder that holds a file of that
+//   name, letter case ignored, wins;
 // - a name without an extension gets ".dll" (a trailing "." means "no
 //   extension, add none"), as on Windows.
 //

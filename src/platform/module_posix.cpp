@@ -100,7 +100,10 @@ std::optional<fs::path> FindModuleFile(std::string_view name) {
         }
         return std::nullopt;
     }
-    std::vector<fs::path> folders{NativeFileOf(&kModuleAnchor).parent_path()};
+    // As on Windows, the program's own folder comes first, so a program finds
+    // the libraries installed beside it wherever the module that asks lives.
+    std::vector<fs::path> folders{MainProgram().parent_path(),
+                                  NativeFileOf(&kModuleAnchor).parent_path()};
     for (auto& folder : LibraryPathFolders()) {
         folders.push_back(std::move(folder));
     }

@@ -65,6 +65,38 @@ TEST_F(ModuleTest, SearchesTheLibraryPathInOrder) {
               1);
 }
 
+// As on Windows, a bare name is searched in the program's folder first, then
+// in the folder of the module that asks, then along the library path. The
+// loader library sits in a folder of its own, beside a Wvtr57TestLib.dll that
+// answers 3 instead of the program neighbour's 1.
+TEST_F(ModuleTest, SearchesTheProgramsFolderBeforeTheCallingModulesFolder) {
+    Module loader = Module::Load(ToWindowsPath(KVC_TEST_LOADER_LIBRARY));
+    ASSERT_TRUE(loader);
+    auto loadAndAsk = loader.Function<int(const char*)>("KvcTestLoadAndAsk");
+    ASSERT_NE(loadAndAsk, nullptr);
+
+    testing::TempFolder decoy;
+    fs::copy_file(fs::path(KVC_TEST_LIBPATH_FOLDER) / "KvcPathLib.dll",
+                  decoy.Path() / "KvcLoaderLib.dll");
+    ScopedEnvironmentVariable path("KVC_LIBRARY_PATH",
+                                   decoy.Path().string() + ";" + KVC_TEST_LIBPATH_FOLDER);
+    const struct {
+        const char* name;
+        int answer;
+    } cases[] = {
+        {"WVTR57TESTLIB.DLL", 1}, // in the program's folder and in the loader's
+        {"kvcloaderlib", 4},      // in the loader's folder and on the library path
+        {"KvcPathLib.dll", 2},    // on the library path only
+        {"Missing.dll", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(loadAndAsk(c.name), c.answer);
+    }
+    // The program itself does not search the loader's folder.
+    EXPECT_EQ(Module::Load("kvcloaderlib").Function<AnswerFunction>("KvcTestModuleAnswer")(), 2);
+}
+
 TEST_F(ModuleTest, LoadsAPathThroughTheDriveMap) {
     ScopedEnvironmentVariable drives("KVC_DRIVES", "C=" + std::string(KVC_TEST_LIBPATH_FOLDER));
     Module module = Module::Load("c:\\kvcpathlib.DLL");

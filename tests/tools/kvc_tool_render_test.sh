@@ -2,12 +2,14 @@
 # kvc-tool render --lang: the language files of the form's class and, for
 # CHT, the conversion to Big5. The printed title shows what was applied; the
 # pictures show that the controls' texts changed too.
-# Usage: kvc_tool_render_test.sh <path to kvc-tool> <folder of Kvlanguage.dll>
+# The conversion library is the one beside the program, as in an installed
+# client: no KVC_LIBRARY_PATH.
+# Usage: kvc_tool_render_test.sh <path to kvc-tool>
 #        <folder of the sample forms' language files>
 set -u
 tool=$1
-export KVC_LIBRARY_PATH=$2
-samples=$3
+samples=$2
+unset KVC_LIBRARY_PATH
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/expect.sh"
@@ -41,8 +43,12 @@ check "no language folder" 2 "" render none --lang CHS --lang-dir "$work/missing
 check "no configured client path" 2 "" render none --lang CHS
 check "folder without language" 107 "" render none --lang-dir "$work/languages"
 check "unknown language" 105 "" render none --lang FRA --lang-dir "$work/languages"
-KVC_LIBRARY_PATH=/nonexistent check "CHT without the library" 2 "" \
-    render none --lang CHT --lang-dir "$work/languages"
+# A copy of the program in a folder of its own has no library beside it.
+mkdir "$work/alone"
+cp "$tool" "$work/alone/kvc-tool"
+check "CHT without the library" 2 "" \
+    "$work/alone/kvc-tool" render TfrmPaintSample --out "$work/none.png" --lang CHT \
+    --lang-dir "$work/languages"
 
 # The configured client path's MultiLanguage folder is the default.
 mkdir -p "$work/erp"
