@@ -15,6 +15,6 @@ int KvcTestLoadAndAsk(const char* name) {
 
 // Lets the library stand for a module of its own folder when it loads itself.
 int KvcTestModuleAnswer() {
-    return 4;
+    return KVC_TEST_MODULE_ANSWER;
 }
 }
