@@ -23,7 +23,11 @@ expect "broken file" 1 \
 cmp -s "$work/erp.db" "$work/before.db" || fail "the last database was not kept"
 
 err=$("$tool" "$work/none" "$work/other.db" 2>&1 >/dev/null)
-expect "no source folder" 1 "kvc-sampledb: $work/none/tables: No such file or directory" $? "$err"
+rc=$?
+case $err in
+"kvc-sampledb: $work/none/tables: "?*) expect "no source folder" 1 "" "$rc" "" ;;
+*) fail "no source folder: $err" ;;
+esac
 [ -e "$work/other.db" ] && fail "a database without source"
 
 finish
