@@ -25,18 +25,6 @@ Json VariantJson(const Variant& value) {
     return Json::parse(ToJson(value));
 }
 
-std::string Utf8(const plugin::WideString& text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size()) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (char32_t(text[++i]) - 0xDC00);
-        }
-        AppendUtf8(out, cp);
-    }
-    return out;
-}
-
 class SmokeRun {
 public:
     explicit SmokeRun(std::ostream& out) : out_(out) {}
@@ -118,7 +106,7 @@ int RunSmoke(const SmokeOptions& options, std::ostream& out, std::ostream& err) 
         Variant info;
         line["result"] = c.GetInfo(info);
         line["info"] = VariantJson(info);
-        line["version"] = Utf8(c.GetVersion());
+        line["version"] = ToUtf8(c.GetVersion());
     }) && run.Step("SetVisible", c, [&](Json& line) {
         c.SetVisible(false);
         line["show"] = false;

@@ -1,6 +1,7 @@
 #include "controls/kv_spin_edit.h"
 
 #include "runtime/strings.h"
+#include "runtime/utf8.h"
 #include "toolkit/core/class_builder.h"
 
 namespace kvc::controls {
@@ -16,10 +17,10 @@ bool HasInnerSign(const std::u32string& chars) {
 } // namespace
 
 void TKvSpinEdit::Change() {
-    std::u32string chars = ToChars(GetText());
+    std::u32string chars = ToUtf32(GetText());
     if (HasInnerSign(chars)) {
         chars.pop_back();
-        SetText(FromChars(chars));
+        SetText(ToUtf8(chars));
         return;
     }
     if (!Trim(GetText()).empty()) {

@@ -19,27 +19,13 @@ constexpr std::string_view kHeader4 = "REGEDIT4";
 // Only the file's bytes are UTF-16LE when it starts with FF FE; surrogate pairs
 // are joined, a lone surrogate becomes U+FFFD.
 std::string Utf16LeToUtf8(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    auto unit = [&bytes](std::size_t i) {
-        return char16_t(static_cast<unsigned char>(bytes[i]) |
-                        (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    };
+    std::u16string units;
+    units.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t cp = unit(i);
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
-            char32_t low = unit(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                i += 2;
-            }
-        }
-        if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacementCharacter;
-        }
-        AppendUtf8(out, cp);
+        units += char16_t(static_cast<unsigned char>(bytes[i]) |
+                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
     }
-    return out;
+    return ToUtf8(units);
 }
 
 std::string_view TrimView(std::string_view s) {

@@ -17,22 +17,6 @@ std::unique_ptr<TDLLBaseController> CreateRPCtrller() {
     return std::make_unique<TDLLRPCtrller>();
 }
 
-WideString ToWide(std::string_view text) {
-    WideString out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        char32_t cp = NextCodePoint(text, pos);
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(char16_t(0xD800 + (cp >> 10)));
-            out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
-        } else {
-            out.push_back(char16_t(cp));
-        }
-    }
-    return out;
-}
-
 TObject* AsSender(TEventSender sender) {
     return static_cast<TObject*>(sender);
 }
@@ -69,7 +53,7 @@ TDLLRPCtrller::~TDLLRPCtrller() {
 }
 
 WideString TDLLRPCtrller::GetVersion() {
-    return Form != nullptr ? ToWide(Form->VersionStamp) : WideString();
+    return Form != nullptr ? ToUtf16(Form->VersionStamp) : WideString();
 }
 
 VariantBool TDLLRPCtrller::GetVisible() {

@@ -398,12 +398,4 @@ std::string QuotedStr(std::string_view s) {
     return out + "'";
 }
 
-std::size_t Utf8Length(std::string_view s) {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < s.size(); ++count) {
-        NextCodePoint(s, pos);
-    }
-    return count;
-}
-
 } // namespace kvc

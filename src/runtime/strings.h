@@ -67,7 +67,5 @@ std::string StringReplace(std::string_view s, std::string_view oldPattern,
                           std::string_view newPattern, ReplaceFlags flags);
 
 std::string QuotedStr(std::string_view s);
-// Number of characters (code points) of a UTF-8 text; invalid bytes count one each.
-std::size_t Utf8Length(std::string_view s);
 
 } // namespace kvc

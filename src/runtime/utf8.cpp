@@ -42,6 +42,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& pos) {
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        cp = kReplacementCharacter;
+    }
     if (cp < 0x80) {
         out += char(cp);
     } else if (cp < 0x800) {
@@ -68,6 +71,62 @@ bool IsValidUtf8(std::string_view s) {
         }
     }
     return true;
+}
+
+std::size_t Utf8Length(std::string_view s) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < s.size(); ++count) {
+        NextCodePoint(s, pos);
+    }
+    return count;
+}
+
+std::u32string ToUtf32(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        out += NextCodePoint(s, pos);
+    }
+    return out;
+}
+
+std::string ToUtf8(std::u32string_view chars) {
+    std::string out;
+    out.reserve(chars.size());
+    for (char32_t cp : chars) {
+        AppendUtf8(out, cp);
+    }
+    return out;
+}
+
+std::u16string ToUtf16(std::string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (std::size_t pos = 0; pos < s.size();) {
+        char32_t cp = NextCodePoint(s, pos);
+        if (cp >= 0x10000) {
+            cp -= 0x10000;
+            out += char16_t(0xD800 + (cp >> 10));
+            out += char16_t(0xDC00 + (cp & 0x3FF));
+        } else {
+            out += char16_t(cp);
+        }
+    }
+    return out;
+}
+
+std::string ToUtf8(std::u16string_view units) {
+    std::string out;
+    out.reserve(units.size());
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
+        }
+        AppendUtf8(out, cp); // an unpaired surrogate becomes U+FFFD there
+    }
+    return out;
 }
 
 } // namespace kvc

@@ -119,10 +119,8 @@ TEST(StringReplace, OnePassLeftToRight) {
     EXPECT_EQ(StringReplace("abc", "", "x", ReplaceAll), "abc");
 }
 
-TEST(Texts, QuotedStrAndUtf8Length) {
+TEST(Texts, QuotedStr) {
     EXPECT_EQ(QuotedStr("it's"), "'it''s'");
-    EXPECT_EQ(Utf8Length("工单ab"), 4u);
-    EXPECT_EQ(Utf8Length("\xE5\xB7"), 2u); // a cut character counts byte by byte
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/system_info.h"
 #include "platform/system_locale.h"
 #include "runtime/strings.h"
+#include "runtime/utf8.h"
 
 #include <utility>
 

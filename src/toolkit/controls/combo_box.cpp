@@ -1,7 +1,7 @@
 #include "toolkit/controls/combo_box.h"
 
 #include "runtime/strings.h"
-#include "toolkit/controls/edit.h"
+#include "runtime/utf8.h"
 #include "toolkit/core/class_builder.h"
 
 #include <algorithm>
@@ -136,11 +136,11 @@ void TComboBox::DoEnter() {
 
 int TComboBox::FindByFirstChar(char32_t ch) const {
     int count = items_->Count();
-    std::string wanted = AnsiUpperCase(FromChars(std::u32string(1, ch)));
+    std::string wanted = AnsiUpperCase(ToUtf8(std::u32string(1, ch)));
     for (int step = 1; step <= count; ++step) {
         int i = (GetItemIndex() + step + count) % count;
-        std::u32string item = ToChars((*items_)[i]);
-        if (!item.empty() && AnsiUpperCase(FromChars(item.substr(0, 1))) == wanted) {
+        std::u32string item = ToUtf32((*items_)[i]);
+        if (!item.empty() && AnsiUpperCase(ToUtf8(item.substr(0, 1))) == wanted) {
             return i;
         }
     }
@@ -163,7 +163,7 @@ void TComboBox::KeyDown(Word& key, TShiftState shift) {
 }
 
 void TComboBox::TypeInEdit(char32_t ch) {
-    std::u32string chars = textSelected_ ? std::u32string() : ToChars(text_);
+    std::u32string chars = textSelected_ ? std::u32string() : ToUtf32(text_);
     textSelected_ = false;
     if (ch == 8) {
         if (!chars.empty()) {
@@ -172,7 +172,7 @@ void TComboBox::TypeInEdit(char32_t ch) {
     } else if (maxLength_ <= 0 || int(chars.size()) < maxLength_) {
         chars.push_back(ch);
     }
-    std::string text = FromChars(chars);
+    std::string text = ToUtf8(chars);
     if (text != text_) {
         text_ = std::move(text);
         MatchText();

@@ -8,23 +8,6 @@
 
 namespace kvc {
 
-std::u32string ToChars(std::string_view text) {
-    std::u32string out;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        out.push_back(NextCodePoint(text, pos));
-    }
-    return out;
-}
-
-std::string FromChars(std::u32string_view chars) {
-    std::string out;
-    for (char32_t c : chars) {
-        AppendUtf8(out, c);
-    }
-    return out;
-}
-
 KVC_REGISTER_CLASS(TCustomEdit) {
     c.Property("Align", &TCustomEdit::GetAlign, &TCustomEdit::SetAlign);
     c.Property("Anchors", &TCustomEdit::GetAnchors, &TCustomEdit::SetAnchors);
@@ -66,7 +49,7 @@ TCustomEdit::TCustomEdit() {
 }
 
 int TCustomEdit::Length() const {
-    return int(ToChars(text_).size());
+    return int(ToUtf32(text_).size());
 }
 
 void TCustomEdit::SetText(const std::string& text) {
@@ -105,13 +88,13 @@ void TCustomEdit::SetSelLength(int length) {
 }
 
 std::string TCustomEdit::SelText() const {
-    std::u32string chars = ToChars(text_);
-    return FromChars(
+    std::u32string chars = ToUtf32(text_);
+    return ToUtf8(
         std::u32string_view(chars).substr(std::size_t(selStart_), std::size_t(selLength_)));
 }
 
 void TCustomEdit::SetSelText(const std::string& text) {
-    Replace(selStart_, selLength_, ToChars(text));
+    Replace(selStart_, selLength_, ToUtf32(text));
 }
 
 void TCustomEdit::SelectAll() {
@@ -120,10 +103,10 @@ void TCustomEdit::SelectAll() {
 }
 
 void TCustomEdit::Replace(int start, int length, const std::u32string& with) {
-    std::u32string chars = ToChars(text_);
+    std::u32string chars = ToUtf32(text_);
     chars.replace(std::size_t(start), std::size_t(length), with);
     int caret = start + int(with.size());
-    std::string text = FromChars(chars);
+    std::string text = ToUtf8(chars);
     selStart_ = caret;
     selLength_ = 0;
     if (text != text_) {

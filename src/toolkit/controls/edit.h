@@ -74,8 +74,4 @@ class TEdit : public TCustomEdit {
     KVC_CLASS(TEdit, TCustomEdit)
 };
 
-// UTF-8 text and its characters.
-std::u32string ToChars(std::string_view text);
-std::string FromChars(std::u32string_view chars);
-
 } // namespace kvc

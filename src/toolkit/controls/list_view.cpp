@@ -1,7 +1,7 @@
 #include "toolkit/controls/list_view.h"
 
 #include "runtime/strings.h"
-#include "toolkit/controls/edit.h"
+#include "runtime/utf8.h"
 #include "toolkit/core/class_builder.h"
 
 #include <algorithm>
@@ -444,7 +444,7 @@ void TListView::KeyPress(char32_t& ch) {
     if (!IsEditing() || ch == U'\r' || ch == 27) {
         return;
     }
-    std::u32string chars = editSelected_ ? std::u32string() : ToChars(editText_);
+    std::u32string chars = editSelected_ ? std::u32string() : ToUtf32(editText_);
     editSelected_ = false;
     if (ch == 8) {
         if (!chars.empty()) {
@@ -453,7 +453,7 @@ void TListView::KeyPress(char32_t& ch) {
     } else if (ch >= 32) {
         chars.push_back(ch);
     }
-    editText_ = FromChars(chars);
+    editText_ = ToUtf8(chars);
 }
 
 } // namespace kvc

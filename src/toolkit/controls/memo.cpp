@@ -1,5 +1,6 @@
 #include "toolkit/controls/memo.h"
 
+#include "runtime/utf8.h"
 #include "toolkit/core/class_builder.h"
 
 #include <algorithm>
@@ -78,18 +79,18 @@ void TMemo::Changed() {
 }
 
 std::u32string TMemo::Line(int index) const {
-    return index < lines_->Count() ? ToChars((*lines_)[index]) : std::u32string();
+    return index < lines_->Count() ? ToUtf32((*lines_)[index]) : std::u32string();
 }
 
 void TMemo::PutLine(int index, const std::u32string& chars) {
     while (lines_->Count() <= index) {
         lines_->Add("");
     }
-    lines_->Put(index, FromChars(chars));
+    lines_->Put(index, ToUtf8(chars));
 }
 
 int TMemo::TextLength() const {
-    return int(ToChars(GetText()).size());
+    return int(ToUtf32(GetText()).size());
 }
 
 void TMemo::SetCaretPos(int line, int column) {
@@ -131,7 +132,7 @@ void TMemo::BreakLine() {
     }
     std::u32string line = Line(caretLine_);
     PutLine(caretLine_, line.substr(0, std::size_t(caretColumn_)));
-    lines_->Insert(caretLine_ + 1, FromChars(line.substr(std::size_t(caretColumn_))));
+    lines_->Insert(caretLine_ + 1, ToUtf8(line.substr(std::size_t(caretColumn_))));
     ++caretLine_;
     caretColumn_ = 0;
     Changed();

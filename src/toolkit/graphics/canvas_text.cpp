@@ -19,14 +19,6 @@ struct TTextLine {
     int accel = -1;
 };
 
-std::u32string Decode(std::string_view text) {
-    std::u32string out;
-    for (std::size_t pos = 0; pos < text.size();) {
-        out.push_back(NextCodePoint(text, pos));
-    }
-    return out;
-}
-
 // Removes the "&" marks: "&&" is one "&", "&x" underlines x.
 TTextLine StripPrefix(const std::u32string& chars, unsigned flags) {
     TTextLine line;
@@ -164,13 +156,13 @@ int TCanvas::TextHeight(std::string_view text) {
 TSize TCanvas::TextExtent(std::string_view text) {
     TResolvedFont& font = FontEngine().Resolve(Font);
     TTextPainter painter(*this, font);
-    return {painter.Width(Decode(text)), font.Height()};
+    return {painter.Width(ToUtf32(text)), font.Height()};
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
     TResolvedFont& font = FontEngine().Resolve(Font);
     TTextPainter painter(*this, font);
-    TTextLine line{Decode(text), -1};
+    TTextLine line{ToUtf32(text), -1};
     painter.Draw(x, y, line, nullptr);
     penPos_ = {x + painter.Width(line.chars), y};
 }
@@ -183,14 +175,14 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, std::string_view text) {
     }
     TBrushStyle style = Brush.Style;
     Brush.Style = bsClear;
-    painter.Draw(x, y, TTextLine{Decode(text), -1}, &rect);
+    painter.Draw(x, y, TTextLine{ToUtf32(text), -1}, &rect);
     Brush.Style = style;
 }
 
 int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
     TResolvedFont& font = FontEngine().Resolve(Font);
     TTextPainter painter(*this, font);
-    std::u32string chars = Decode(text);
+    std::u32string chars = ToUtf32(text);
     // Paragraphs, then lines broken at the rectangle's width.
     std::vector<TTextLine> lines;
     std::vector<std::u32string> paragraphs;

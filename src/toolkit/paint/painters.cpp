@@ -1,5 +1,6 @@
 #include "toolkit/paint/painters.h"
 
+#include "runtime/utf8.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
@@ -75,7 +76,7 @@ void PaintEdit(TControl& control, TCanvas& canvas) {
     TRect inner = classic::SunkenEdge(canvas, r);
     Fill(canvas, inner, enabled ? control.GetColor() : clBtnFace);
     auto* edit = As<TEdit>(&control);
-    std::u32string chars = ToChars(control.GetText());
+    std::u32string chars = ToUtf32(control.GetText());
     if (edit != nullptr && edit->GetPasswordChar() != 0) {
         chars.assign(chars.size(), edit->GetPasswordChar());
     }
@@ -94,7 +95,7 @@ void PaintEdit(TControl& control, TCanvas& canvas) {
     int runs[] = {0, selStart, selStart + selLength, int(chars.size())};
     for (int i = 0; i < 3; ++i) {
         std::string run =
-            FromChars(chars.substr(std::size_t(runs[i]), std::size_t(runs[i + 1] - runs[i])));
+            ToUtf8(chars.substr(std::size_t(runs[i]), std::size_t(runs[i + 1] - runs[i])));
         int width = canvas.TextWidth(run);
         if (i == 1 && width > 0) {
             Fill(canvas, {x, text.Top, x + width, text.Top + canvas.TextHeight(run)}, clHighlight);
@@ -110,7 +111,7 @@ void PaintEdit(TControl& control, TCanvas& canvas) {
     }
     if (HasFocus(control) && selLength == 0 && edit != nullptr) {
         // The caret, before the character at SelStart.
-        int caret = text.Left + canvas.TextWidth(FromChars(chars.substr(0, std::size_t(selStart))));
+        int caret = text.Left + canvas.TextWidth(ToUtf8(chars.substr(0, std::size_t(selStart))));
         Fill(canvas, {caret, text.Top, caret + 1, text.Top + canvas.TextHeight("|")}, clWindowText);
     }
 }

@@ -6,15 +6,6 @@
 namespace kvc {
 namespace {
 
-std::u32string Decode(std::string_view text) {
-    std::u32string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        out += NextCodePoint(text, pos);
-    }
-    return out;
-}
-
 bool IsAsciiDigit(char32_t c) {
     return c >= U'0' && c <= U'9';
 }
@@ -61,7 +52,7 @@ EditMask::EditMask(std::string_view mask) : source_(mask) {
         std::size_t pos = 0;
         blank_ = NextCodePoint(fields[2], pos);
     }
-    const std::u32string chars = Decode(fields[0]);
+    const std::u32string chars = ToUtf32(fields[0]);
     const auto& settings = FormatSettings();
     auto conversion = CaseConversion::None;
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -176,7 +167,7 @@ void MaskedText::SetMask(EditMask mask) {
         return;
     }
     // Entered characters go into the input positions one after another.
-    const std::u32string chars = Decode(entered);
+    const std::u32string chars = ToUtf32(entered);
     std::size_t next = 0;
     for (std::size_t i = 0; i < cells_.size() && next < chars.size(); ++i) {
         if (mask_.At(i).IsInput()) {
@@ -203,7 +194,7 @@ void MaskedText::SetEditText(std::string_view text) {
         plain_ = text;
         return;
     }
-    const std::u32string chars = Decode(text);
+    const std::u32string chars = ToUtf32(text);
     for (std::size_t i = 0; i < cells_.size(); ++i) {
         const bool given = i < chars.size() && chars[i] != mask_.Blank();
         cells_[i] = given && mask_.At(i).IsInput() ? mask_.Accept(i, chars[i]) : 0;
@@ -231,7 +222,7 @@ void MaskedText::SetText(std::string_view text) {
         return;
     }
     Clear();
-    Fill(Decode(text));
+    Fill(ToUtf32(text));
     if (mask_.Reverse()) {
         RightAlignSections();
     }
