@@ -4,8 +4,6 @@
 #include "toolkit/form.h"
 #include "toolkit/win_control.h"
 
-#include <algorithm>
-
 namespace kvc {
 
 const TIdentMap& IdentMapOf(TCursor) {
@@ -271,23 +269,15 @@ void TControl::Invalidate() {
             TRect client = p->ClientRect();
             int frame = (p->width_ - client.Width()) / 2;
             int caption = p->height_ - client.Height() - 2 * frame;
-            r = {r.Left + frame, r.Top + frame + caption, r.Right + frame,
-                 r.Bottom + frame + caption};
+            r = OffsetRect(r, frame, frame + caption);
         }
         if (p->parent_ != nullptr) {
-            r = {r.Left + p->left_, r.Top + p->top_, r.Right + p->left_, r.Bottom + p->top_};
+            r = OffsetRect(r, p->left_, p->top_);
         }
         top = p;
     }
-    if (r.Right <= r.Left || r.Bottom <= r.Top) {
-        return;
-    }
-    TRect& u = top->updateRect_;
-    if (u.Right <= u.Left) {
-        u = r;
-    } else {
-        u = {std::min(u.Left, r.Left), std::min(u.Top, r.Top), std::max(u.Right, r.Right),
-             std::max(u.Bottom, r.Bottom)};
+    if (!IsRectEmpty(r)) {
+        top->updateRect_ = UnionRect(top->updateRect_, r);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "toolkit/core/event.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/font.h"
+#include "toolkit/geometry.h"
 
 #include <memory>
 #include <string>
@@ -34,16 +35,6 @@ const TIdentMap& IdentMapOf(TCursor);
 // Whether key (a virtual-key letter or digit) is the accelerator of a caption:
 // the character after a single "&" ("&Yes" has Y).
 bool IsAccel(Word key, std::string_view caption);
-
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    bool operator==(const TRect&) const = default;
-};
 
 class TControl : public TComponent {
     KVC_CLASS(TControl, TComponent)

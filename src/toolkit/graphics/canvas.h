@@ -5,8 +5,9 @@
 // SetOrigin, as a control paints in its own client coordinates).
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/colors.h"
 #include "toolkit/font.h"
+#include "toolkit/geometry.h"
 #include "toolkit/graphics/bitmap.h"
 
 #include <cstdint>
@@ -21,18 +22,6 @@ KVC_ENUM(TBrushStyle, bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, b
 KVC_ENUM(TPenStyle, psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame);
 KVC_ENUM(TPenMode, pmBlack, pmWhite, pmNop, pmNot, pmCopy, pmNotCopy, pmMergePenNot, pmMaskPenNot,
          pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor);
-
-struct TPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
-struct TSize {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const TSize&) const = default;
-};
 
 struct TBrush {
     TColor Color = clWhite;
@@ -171,13 +160,5 @@ private:
 // The raster operation on one 24-bit pixel.
 std::uint32_t ApplyRop3(TCopyMode rop, std::uint32_t pattern, std::uint32_t source,
                         std::uint32_t dest);
-
-// Intersection, union and point tests of rectangles.
-TRect IntersectRect(const TRect& a, const TRect& b);
-TRect UnionRect(const TRect& a, const TRect& b);
-bool IsRectEmpty(const TRect& r);
-TRect InflateRect(const TRect& r, int dx, int dy);
-TRect OffsetRect(const TRect& r, int dx, int dy);
-bool PtInRect(const TRect& r, TPoint p);
 
 } // namespace kvc
