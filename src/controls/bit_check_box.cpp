@@ -174,12 +174,12 @@ namespace {
 // bottom-left pixel) replaced by the box's colour.
 void DrawImage(TCanvas& canvas, const TBitmap& picture, int image, int imageWidth, int x, int y,
                TColor ground) {
-    const std::uint32_t transparent = std::uint32_t(ColorToRGB(picture.GetTransparentColor()));
+    const TColor transparent = ColorToRGB(picture.GetTransparentColor());
     const TColor fill = TColor(ColorToRGB(ground));
     for (int py = 0; py < picture.GetHeight(); ++py) {
         for (int px = 0; px < imageWidth; ++px) {
-            const std::uint32_t pixel = picture.Pixel(image * imageWidth + px, py) & 0xFFFFFFu;
-            canvas.SetPixel(x + px, y + py, pixel == transparent ? fill : TColor(pixel));
+            const TColor pixel = picture.PixelColor(image * imageWidth + px, py);
+            canvas.SetPixel(x + px, y + py, pixel == transparent ? fill : pixel);
         }
     }
 }

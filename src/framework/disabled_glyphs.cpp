@@ -18,10 +18,6 @@ namespace kvc::framework {
 
 namespace {
 
-std::uint32_t RgbOf(TColor color) {
-    return std::uint32_t(ColorToRGB(color)) & 0xFFFFFFu;
-}
-
 bool IsDarkPixel(std::uint32_t rgb) {
     return GetRValue(TColor(rgb)) + GetGValue(TColor(rgb)) + GetBValue(TColor(rgb)) < 384;
 }
@@ -32,7 +28,7 @@ bool IsEdgePixel(const TBitmap& b, int x, int y, std::uint32_t transparent) {
     const int w = b.GetWidth();
     const int h = b.GetHeight();
     auto at = [&](int px, int py) {
-        return b.Pixel(std::clamp(px, 0, w - 1), std::clamp(py, 0, h - 1)) & 0xFFFFFFu;
+        return std::uint32_t(b.PixelColor(std::clamp(px, 0, w - 1), std::clamp(py, 0, h - 1)));
     };
     return at(x, y - 1) == transparent || at(x, y + 1) == transparent ||
            at(x - 1, y) == transparent || at(x + 1, y) == transparent;
@@ -44,7 +40,7 @@ void DrawShapeMask(const TBitmap& b, std::uint32_t transparent, TBitmap& mask) {
     mask.SetPixelFormat(pf24bit);
     for (int y = 0; y < b.GetHeight(); ++y) {
         for (int x = 0; x < b.GetWidth(); ++x) {
-            const std::uint32_t p = b.Pixel(x, y) & 0xFFFFFFu;
+            const std::uint32_t p = std::uint32_t(b.PixelColor(x, y));
             const bool shape =
                 p != transparent && (IsDarkPixel(p) || IsEdgePixel(b, x, y, transparent));
             mask.SetPixel(x, y, shape ? 0u : transparent);
@@ -98,7 +94,7 @@ void MakeDisabledGlyph(TBitmap& glyph) {
         return;
     }
     glyph.SetPixelFormat(pf24bit);
-    const std::uint32_t transparent = RgbOf(glyph.GetTransparentColor());
+    const std::uint32_t transparent = TBitmap::Opaque(glyph.GetTransparentColor());
 
     TBitmap mask;
     DrawShapeMask(glyph, transparent, mask);
@@ -119,9 +115,9 @@ void MakeDisabledGlyph(TBitmap& glyph) {
     glyph.SetSize(2 * w, h);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < 2 * w; ++x) {
-            glyph.SetPixel(x, y,
-                           x < w ? former.Pixel(x, y) & 0xFFFFFFu
-                                 : disabled.Pixel(x - w, y) & 0xFFFFFFu);
+            glyph.SetPixel(
+                x, y,
+                std::uint32_t(x < w ? former.PixelColor(x, y) : disabled.PixelColor(x - w, y)));
         }
     }
 }

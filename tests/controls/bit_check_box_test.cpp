@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/forms/form_definitions.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/toolkit_fixture.h"
 
@@ -66,12 +67,7 @@ protected:
         edit->SetFocus();
     }
     // The colour of a point of the box, in its own coordinates.
-    TColor At(int x, int y) {
-        std::unique_ptr<TBitmap> picture = RenderToBitmap(*form);
-        TPoint origin = ClientOrigin(*form);
-        return TColor(picture->Pixel(origin.X + box->GetLeft() + x, origin.Y + box->GetTop() + y) &
-                      0xFFFFFF);
-    }
+    TColor At(int x, int y) { return test::ColorAt(*RenderToBitmap(*form), *form, *box, x, y); }
 
     TfrmBitBoxHost* form = nullptr;
     TEdit* edit = nullptr;
@@ -215,8 +211,7 @@ TEST_P(Repaints, AChangeAsksForARepaint) {
     form->TakeUpdateRect();
     ASSERT_FALSE(form->NeedsRepaint());
     GetParam().apply(*box, *edit);
-    TPoint origin = ClientOrigin(*form);
-    TPoint middle{origin.X + box->GetLeft() + 48, origin.Y + box->GetTop() + 8};
+    TPoint middle = test::PicturePoint(*form, *box, 48, 8);
     EXPECT_TRUE(PtInRect(form->TakeUpdateRect(), middle)) << GetParam().change;
 }
 

@@ -2,6 +2,7 @@
 // where they are; the caption look of the tabs; OnDrawTab in their place.
 #include "controls/ext_page_control.h"
 #include "toolkit/core/class_builder.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/toolkit_fixture.h"
 
@@ -60,9 +61,7 @@ protected:
     }
     // The colour at a point of the control, in its coordinates.
     TColor At(const TBitmap& b, const TControl& control, int x, int y) const {
-        TPoint origin = ClientOrigin(*form);
-        return TColor(b.Pixel(origin.X + control.GetLeft() + x, origin.Y + control.GetTop() + y) &
-                      0xFFFFFF);
+        return test::ColorAt(b, *form, control, x, y);
     }
     TfrmPagesHost* form = nullptr;
 };

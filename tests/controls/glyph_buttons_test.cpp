@@ -2,6 +2,7 @@
 #include "controls/glyph_buttons.h"
 #include "controls/select_panel.h"
 #include "toolkit/application.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/toolkit_fixture.h"
 
@@ -23,13 +24,7 @@ protected:
         form->Show();
     }
     // The colour of a point of the button, in its own coordinates.
-    TColor At(int x, int y) {
-        std::unique_ptr<TBitmap> picture = RenderToBitmap(*form);
-        TPoint origin = ClientOrigin(*form);
-        return TColor(
-            picture->Pixel(origin.X + button->GetLeft() + x, origin.Y + button->GetTop() + y) &
-            0xFFFFFF);
-    }
+    TColor At(int x, int y) { return test::ColorAt(*RenderToBitmap(*form), *form, *button, x, y); }
     bool NoDialog() const { return Application().DialogResponder().Log().empty(); }
 
     TForm* form = nullptr;

@@ -6,6 +6,7 @@
 #include "toolkit/controls/radio_button.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/toolkit_fixture.h"
 
@@ -153,12 +154,9 @@ TEST(RadioCaptionOffsetTest, GrowsWithTheFontSize) {
 // holds text ink; -1 when none.
 int FirstInkColumn(TCustomForm& form, const TControl& control, int x) {
     auto bitmap = RenderToBitmap(form);
-    TPoint origin = ClientOrigin(form);
     for (; x < control.GetWidth(); ++x) {
         for (int y = 0; y < control.GetHeight(); ++y) {
-            TColor c = TColor(
-                bitmap->Pixel(origin.X + control.GetLeft() + x, origin.Y + control.GetTop() + y) &
-                0xFFFFFF);
+            TColor c = test::ColorAt(*bitmap, form, control, x, y);
             if (std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 0x60) {
                 return x;
             }

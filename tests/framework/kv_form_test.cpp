@@ -41,10 +41,6 @@ constexpr std::uint32_t kMagenta = 0xFF00FF; // $00BBGGRR
 constexpr std::uint32_t kDark = 0x000000;
 constexpr std::uint32_t kLight = 0xC8C8C8;
 
-std::uint32_t Rgb(TColor color) {
-    return std::uint32_t(ColorToRGB(color)) & 0xFFFFFFu;
-}
-
 // A glyph drawn from rows of 'T' (transparent magenta), 'D' (dark) and 'L'
 // (light); the bottom-left pixel must be 'T'.
 std::unique_ptr<TBitmap> GlyphOf(const std::vector<std::string>& rows) {
@@ -306,12 +302,12 @@ TEST(DisabledGlyph, MaskRulesAndTheEmbossedImage) {
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 4; ++x) {
             SCOPED_TRACE(::testing::Message() << "pixel " << x << "," << y);
-            EXPECT_EQ(glyph.Pixel(x, y) & 0xFFFFFFu, original->Pixel(x, y) & 0xFFFFFFu);
+            EXPECT_EQ(glyph.PixelColor(x, y), original->PixelColor(x, y));
             const char c = disabled[std::size_t(y)][std::size_t(x)];
-            const std::uint32_t want = c == 'S'   ? Rgb(clBtnShadow)
-                                       : c == 'H' ? Rgb(clBtnHighlight)
-                                                  : Rgb(clBtnFace);
-            EXPECT_EQ(glyph.Pixel(4 + x, y) & 0xFFFFFFu, want);
+            const TColor want = ColorToRGB(c == 'S'   ? clBtnShadow
+                                           : c == 'H' ? clBtnHighlight
+                                                      : clBtnFace);
+            EXPECT_EQ(glyph.PixelColor(4 + x, y), want);
         }
     }
 }
@@ -322,10 +318,10 @@ TEST(DisabledGlyph, ALightPixelAtTheBorderIsNoEdgeByItself) {
     TBitmap& glyph = *made;
     MakeDisabledGlyph(glyph);
     // (0,0) touches (0,1) T and (1,1) touches (0,1) T: both edges; (1,0) not.
-    EXPECT_EQ(glyph.Pixel(2, 0) & 0xFFFFFFu, Rgb(clBtnShadow));
-    EXPECT_EQ(glyph.Pixel(3, 1) & 0xFFFFFFu, Rgb(clBtnShadow));
-    EXPECT_EQ(glyph.Pixel(3, 0) & 0xFFFFFFu, Rgb(clBtnFace));
-    EXPECT_EQ(glyph.Pixel(2, 1) & 0xFFFFFFu, Rgb(clBtnFace)); // transparent in the picture
+    EXPECT_EQ(glyph.PixelColor(2, 0), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(glyph.PixelColor(3, 1), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(glyph.PixelColor(3, 0), ColorToRGB(clBtnFace));
+    EXPECT_EQ(glyph.PixelColor(2, 1), ColorToRGB(clBtnFace)); // transparent in the picture
 }
 
 TEST_F(KvFormTest, OneImageButtonsGetADisabledImage) {

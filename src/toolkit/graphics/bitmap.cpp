@@ -17,7 +17,6 @@ KVC_REGISTER_CLASS(TBitmap) {
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kRgbMask = 0xFFFFFF;
 
 } // namespace
 
@@ -77,7 +76,7 @@ TColor TBitmap::GetTransparentColor() const {
     if (Empty()) {
         return clWhite;
     }
-    return TColor(Pixel(0, height_ - 1) & kRgbMask);
+    return PixelColor(0, height_ - 1);
 }
 
 void TBitmap::SetTransparentColor(TColor color) {

@@ -18,6 +18,9 @@ namespace kvc {
 
 class TCanvas;
 
+// The colour bits of a pixel; the top byte is its transparency.
+inline constexpr std::uint32_t kRgbMask = 0x00FFFFFF;
+
 KVC_ENUM(TPixelFormat, pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit,
          pfCustom);
 KVC_ENUM(TTransparentMode, tmAuto, tmFixed);
@@ -58,6 +61,8 @@ public:
 
     // Raw access; (x, y) must be inside the bitmap.
     std::uint32_t Pixel(int x, int y) const { return pixels_[Index(x, y)]; }
+    // The pixel's colour without its transparency.
+    TColor PixelColor(int x, int y) const { return TColor(Pixel(x, y) & kRgbMask); }
     void SetPixel(int x, int y, std::uint32_t value);
     std::uint32_t* ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
     const std::uint32_t* ScanLine(int y) const {
@@ -66,7 +71,7 @@ public:
     // Pixels leave the alpha byte at 0 unless a PNG set it; this stores a
     // colour that a file writes as opaque.
     static std::uint32_t Opaque(TColor color) {
-        return std::uint32_t(ColorToRGB(color)) & 0xFFFFFFu;
+        return std::uint32_t(ColorToRGB(color)) & kRgbMask;
     }
 
     void Assign(const TPersistent& source) override;

@@ -8,8 +8,6 @@ namespace kvc {
 
 namespace {
 
-constexpr std::uint32_t kRgbMask = 0xFFFFFF;
-
 std::uint32_t Rgb(TColor color) {
     return std::uint32_t(ColorToRGB(color)) & kRgbMask;
 }
@@ -119,7 +117,7 @@ TColor TCanvas::GetPixel(int x, int y) const {
     if (IsRectEmpty(r)) {
         return TColor(-1);
     }
-    return TColor(bitmap_->Pixel(r.Left, r.Top) & kRgbMask);
+    return bitmap_->PixelColor(r.Left, r.Top);
 }
 
 void TCanvas::SetPixel(int x, int y, TColor color) {
@@ -178,7 +176,7 @@ void TCanvas::PutPenPixel(int x, int y) {
     std::uint32_t pen = Rgb(Pen.Color);
     for (int py = r.Top; py < r.Bottom; ++py) {
         for (int px = r.Left; px < r.Right; ++px) {
-            std::uint32_t d = bitmap_->Pixel(px, py) & kRgbMask;
+            std::uint32_t d = std::uint32_t(bitmap_->PixelColor(px, py));
             bitmap_->SetPixel(px, py, ApplyPenMode(Pen.Mode, pen, d));
         }
     }
@@ -334,7 +332,7 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
     auto invert = [this](int x, int y) {
         TRect r = DeviceRect({x, y, x + 1, y + 1});
         if (!IsRectEmpty(r)) {
-            std::uint32_t d = bitmap_->Pixel(r.Left, r.Top) & kRgbMask;
+            std::uint32_t d = std::uint32_t(bitmap_->PixelColor(r.Left, r.Top));
             bitmap_->SetPixel(r.Left, r.Top, ~d & kRgbMask);
         }
     };
@@ -412,9 +410,9 @@ void TCanvas::CopyRect(const TRect& dest, const TCanvas& source, const TRect& so
                 if (sx < 0 || sy < 0 || sx >= src.GetWidth() || sy >= src.GetHeight()) {
                     continue;
                 }
-                s = src.Pixel(sx, sy) & kRgbMask;
+                s = std::uint32_t(src.PixelColor(sx, sy));
             }
-            std::uint32_t d = bitmap_->Pixel(x, y) & kRgbMask;
+            std::uint32_t d = std::uint32_t(bitmap_->PixelColor(x, y));
             bitmap_->SetPixel(x, y, ApplyRop3(CopyMode, pattern, s, d));
         }
     }
@@ -436,7 +434,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap& picture, const TRect& 
             if (sx < 0 || sy < 0 || sx >= picture.GetWidth() || sy >= picture.GetHeight()) {
                 continue;
             }
-            std::uint32_t p = picture.Pixel(sx, sy) & kRgbMask;
+            std::uint32_t p = std::uint32_t(picture.PixelColor(sx, sy));
             bitmap_->SetPixel(x, y, p == key ? brush : p);
         }
     }

@@ -10,8 +10,6 @@ namespace kvc {
 
 namespace {
 
-constexpr std::uint32_t kRgbMask = 0xFFFFFF;
-
 // A line of text ready to draw: its characters and which one is underlined
 // as the accelerator (-1: none).
 struct TTextLine {
@@ -134,7 +132,7 @@ void TCanvas::BlendPixel(int deviceX, int deviceY, std::uint32_t rgb, int covera
         bitmap_->SetPixel(deviceX, deviceY, rgb);
         return;
     }
-    std::uint32_t d = bitmap_->Pixel(deviceX, deviceY) & kRgbMask;
+    std::uint32_t d = std::uint32_t(bitmap_->PixelColor(deviceX, deviceY));
     std::uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
         int fg = int((rgb >> shift) & 0xFF);

@@ -14,10 +14,6 @@ bool IsDark(TColor color) {
     return GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb) < 3 * 0xC0;
 }
 
-TColor PixelColor(const TBitmap& bitmap, int x, int y) {
-    return TColor(bitmap.Pixel(x, y) & 0xFFFFFFu);
-}
-
 } // namespace
 
 int TCustomImageList::Add(const TBitmap& image, const TBitmap* mask) {
@@ -38,8 +34,8 @@ int TCustomImageList::Add(const TBitmap& image, const TBitmap* mask) {
         transparent.reserve(pixels.capacity());
         for (int y = 0; y < height_; ++y) {
             for (int x = i * width_; x < (i + 1) * width_; ++x) {
-                pixels.push_back(PixelColor(image, x, y));
-                transparent.push_back(mask != nullptr && PixelColor(*mask, x, y) != clBlack);
+                pixels.push_back(image.PixelColor(x, y));
+                transparent.push_back(mask != nullptr && mask->PixelColor(x, y) != clBlack);
             }
         }
         AddImage(std::move(pixels), std::move(transparent));
@@ -55,7 +51,7 @@ int TCustomImageList::AddMasked(const TBitmap& image, TColor maskColor) {
     TColor key = ColorToRGB(maskColor);
     for (int y = 0; y < image.GetHeight(); ++y) {
         for (int x = 0; x < image.GetWidth(); ++x) {
-            bool transparent = PixelColor(image, x, y) == key;
+            bool transparent = image.PixelColor(x, y) == key;
             mask.SetPixel(x, y, TBitmap::Opaque(transparent ? clWhite : clBlack));
         }
     }

@@ -152,7 +152,7 @@ void DrawGlyph(TCanvas& canvas, const TBitmap& picture, TNumGlyphs numGlyphs, TG
     auto paint = [&](int dx, int dy, auto colorOf) {
         for (int py = 0; py < picture.GetHeight(); ++py) {
             for (int px = 0; px < width; ++px) {
-                TColor c = TColor(picture.Pixel(image * width + px, py) & 0xFFFFFF);
+                TColor c = picture.PixelColor(image * width + px, py);
                 if (c != transparent) {
                     if (auto color = colorOf(c); color != clNone) {
                         canvas.SetPixel(x + px + dx, y + py + dy, color);

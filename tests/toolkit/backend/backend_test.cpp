@@ -7,6 +7,7 @@
 #include "toolkit/backend/hit_test.h"
 #include "toolkit/backend/sdl_keys.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/screen.h"
 #include "toolkit/testing/sample_forms.h"
@@ -70,12 +71,7 @@ protected:
     }
     // A point of a control (its coordinates) in the form's window.
     TPoint WindowPoint(const TControl& control, int x, int y) const {
-        for (const TControl* c = &control; c->Parent() != nullptr; c = c->Parent()) {
-            x += c->GetLeft();
-            y += c->GetTop();
-        }
-        TPoint origin = ClientOrigin(*form);
-        return {x + origin.X, y + origin.Y};
+        return test::PicturePoint(*form, control, x, y);
     }
     TOwned<TfrmPaintSample> form;
 };

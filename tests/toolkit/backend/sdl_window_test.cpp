@@ -4,6 +4,7 @@
 #include "runtime/exceptions.h"
 #include "toolkit/application.h"
 #include "toolkit/backend/sdl_backend.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/testing/sample_forms.h"
 
@@ -103,15 +104,10 @@ protected:
 
     // The centre of a control on the screen.
     TPoint ScreenCentre(const TControl& control) const {
-        int x = control.GetWidth() / 2;
-        int y = control.GetHeight() / 2;
-        for (const TControl* c = &control; c->Parent() != nullptr; c = c->Parent()) {
-            x += c->GetLeft();
-            y += c->GetTop();
-        }
-        TPoint origin = ClientOrigin(*form);
+        TPoint p =
+            test::PicturePoint(*form, control, control.GetWidth() / 2, control.GetHeight() / 2);
         TPoint window = backend->WindowPosition(*form).value();
-        return {window.X + origin.X + x, window.Y + origin.Y + y};
+        return {window.X + p.X, window.Y + p.Y};
     }
 
     std::unique_ptr<TSdlBackend> backend;
@@ -145,20 +141,19 @@ TEST_F(SdlWindowTest, AClickAndTypingFromOutsideReachTheControls) {
     int differing = 0;
     for (int y = 0; y < shot->GetHeight(); ++y) {
         for (int x = 0; x < shot->GetWidth(); ++x) {
-            differing += (shot->Pixel(x, y) & 0xFFFFFF) != (painted->Pixel(x, y) & 0xFFFFFF);
+            differing += shot->PixelColor(x, y) != painted->PixelColor(x, y);
         }
     }
     EXPECT_EQ(differing, 0);
     TPoint face = ClientOrigin(*form);
-    EXPECT_EQ(shot->Pixel(face.X + 2, face.Y + 45) & 0xFFFFFF,
-              std::uint32_t(ColorToRGB(clBtnFace)));
+    EXPECT_EQ(shot->PixelColor(face.X + 2, face.Y + 45), ColorToRGB(clBtnFace));
 
     std::string path = ::testing::TempDir() + "sdl_window.png";
     shot->SaveToFile(path);
     TBitmap loaded;
     loaded.LoadFromFile(path);
     EXPECT_EQ(loaded.GetWidth(), shot->GetWidth());
-    EXPECT_EQ(loaded.Pixel(40, 40) & 0xFFFFFF, shot->Pixel(40, 40) & 0xFFFFFF);
+    EXPECT_EQ(loaded.PixelColor(40, 40), shot->PixelColor(40, 40));
 
     // Keys and text go to the window under the pointer (no window manager).
     form->edDate->SetFocus();

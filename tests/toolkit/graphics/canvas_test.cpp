@@ -237,7 +237,7 @@ protected:
         onlyRed = true;
         for (int y = 0; y < bitmap.GetHeight(); ++y) {
             for (int x = 0; x < bitmap.GetWidth(); ++x) {
-                TColor c = TColor(bitmap.Pixel(x, y) & 0xFFFFFF);
+                TColor c = bitmap.PixelColor(x, y);
                 if (c == clWhite) {
                     continue;
                 }

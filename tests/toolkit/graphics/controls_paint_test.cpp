@@ -2,6 +2,7 @@
 // the pixels that tell a state apart, not whole pictures.
 #include "toolkit/application.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/graphics/painted_controls.h"
 #include "toolkit/paint/glyph_picture.h"
 #include "toolkit/paint/render.h"
@@ -247,9 +248,7 @@ TEST(MessageDialogPaint, TheDialogShowsTheIconOfItsType) {
     auto dialog = CreateMessageDialog("出错了", mtError, TMsgDlgButtons{mbOK});
     auto b = RenderToBitmap(*dialog);
     TPoint origin = ClientOrigin(*dialog);
-    auto at = [&](int x, int y) {
-        return TColor(b->Pixel(origin.X + 8 + x, origin.Y + 8 + y) & 0xFFFFFF);
-    };
+    auto at = [&](int x, int y) { return b->PixelColor(origin.X + 8 + x, origin.Y + 8 + y); };
     EXPECT_EQ(at(16, 4), clRed);
     EXPECT_EQ(at(16, 16), clWhite); // the cross
     auto warning = CreateMessageDialog("注意", mtWarning, TMsgDlgButtons{mbOK});
@@ -266,13 +265,9 @@ TEST(EditRepaint, TextSetByCodeAsksForARepaint) {
     form->edDate->SetText("2024/06/01");
     EXPECT_TRUE(form->NeedsRepaint());
     TRect area = form->TakeUpdateRect();
-    TPoint p = ClientOrigin(*form);
-    for (const TControl* c = form->edDate; c != form.get(); c = c->Parent()) {
-        p.X += c->GetLeft();
-        p.Y += c->GetTop();
-    }
-    EXPECT_TRUE(PtInRect(area, {p.X + 1, p.Y + 1}));
-    EXPECT_TRUE(PtInRect(area, {p.X + form->edDate->GetWidth() - 1, p.Y + 1}));
+    const TControl& edit = *form->edDate;
+    EXPECT_TRUE(PtInRect(area, test::PicturePoint(*form, edit, 1, 1)));
+    EXPECT_TRUE(PtInRect(area, test::PicturePoint(*form, edit, edit.GetWidth() - 1, 1)));
     form.reset();
     Application().ProcessMessages();
 }
@@ -325,7 +320,7 @@ TEST(GlyphPicture, DecodesBitmapFilesWithOrWithoutTheLengthPrefix) {
         ASSERT_EQ(picture->GetWidth(), 3);
         ASSERT_EQ(picture->GetHeight(), 2);
         for (int i = 0; i < 6; ++i) {
-            EXPECT_EQ(TColor(picture->Pixel(i % 3, i / 3) & 0xFFFFFF), colors[std::size_t(i)]);
+            EXPECT_EQ(picture->PixelColor(i % 3, i / 3), colors[std::size_t(i)]);
         }
         // The transparent colour is the bottom-left pixel.
         EXPECT_EQ(picture->GetTransparentColor(), clOlive);
@@ -350,7 +345,7 @@ TEST(GlyphPicture, DrawsTheImageOfTheStateAndEmbossesADisabledSingleImage) {
     auto picture = DecodeGlyph(BitmapFile(4, 2, colors));
     TBitmap target(6, 6);
     TCanvas& canvas = target.Canvas();
-    auto pixel = [&](int x, int y) { return TColor(target.Pixel(x, y) & 0xFFFFFF); };
+    auto pixel = [&](int x, int y) { return target.PixelColor(x, y); };
     DrawGlyph(canvas, *picture, 2, TGlyphState::disabled, 1, 1);
     EXPECT_EQ(pixel(1, 1), clGreen);
     EXPECT_EQ(pixel(2, 1), clBlue);
@@ -360,8 +355,8 @@ TEST(GlyphPicture, DrawsTheImageOfTheStateAndEmbossesADisabledSingleImage) {
     DrawGlyph(single.Canvas(), *picture, 1, TGlyphState::disabled, 1, 1);
     // The dark pixel (black, top-left) in the shadow colour, its highlight
     // one pixel right and down (where the light red pixel left nothing).
-    EXPECT_EQ(TColor(single.Pixel(1, 1) & 0xFFFFFF), ColorToRGB(clBtnShadow));
-    EXPECT_EQ(TColor(single.Pixel(2, 2) & 0xFFFFFF), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(single.PixelColor(1, 1), ColorToRGB(clBtnShadow));
+    EXPECT_EQ(single.PixelColor(2, 2), ColorToRGB(clBtnHighlight));
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
         canvas.Brush.Color = clLime;
         canvas.FillRect({0, 0, 10, 6});
     }
-    TColor At(int x, int y) const { return TColor(target.Pixel(x, y) & 0xFFFFFF); }
+    TColor At(int x, int y) const { return target.PixelColor(x, y); }
 
     TImageList images;
     TBitmap target;
@@ -131,11 +131,11 @@ TEST_F(ImageListTest, BkColorFillsTheTransparentPixels) {
     images.GetBitmap(0, copy);
     EXPECT_EQ(copy.GetWidth(), 4);
     EXPECT_EQ(copy.GetHeight(), 2);
-    EXPECT_EQ(TColor(copy.Pixel(0, 0) & 0xFFFFFF), clRed);
-    EXPECT_EQ(TColor(copy.Pixel(3, 0) & 0xFFFFFF), clYellow);
+    EXPECT_EQ(copy.PixelColor(0, 0), clRed);
+    EXPECT_EQ(copy.PixelColor(3, 0), clYellow);
     images.SetBkColor(clNone);
     images.GetBitmap(0, copy);
-    EXPECT_EQ(TColor(copy.Pixel(3, 0) & 0xFFFFFF), clWhite);
+    EXPECT_EQ(copy.PixelColor(3, 0), clWhite);
 }
 
 TEST_F(ImageListTest, ImagesOfPlainPixelsDrawAsBitmapsDo) {

@@ -8,6 +8,7 @@
 #include "toolkit/controls/list_box.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/forms/form_definitions.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/testing/robot.h"
 
@@ -139,10 +140,7 @@ protected:
         picture = RenderToBitmap(*form);
     }
     TColor At(const TControl& control, int x, int y) const {
-        TPoint origin = ClientOrigin(*form);
-        return TColor(
-            picture->Pixel(control.GetLeft() + x + origin.X, control.GetTop() + y + origin.Y) &
-            0xFFFFFF);
+        return test::ColorAt(*picture, *form, control, x, y);
     }
     std::vector<TfrmOwnerDraw::TDrawn> DrawnOf(const std::string& name) const {
         std::vector<TfrmOwnerDraw::TDrawn> out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "toolkit/application.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/testing/sample_forms.h"
 
@@ -24,12 +25,7 @@ protected:
     void Render() { picture = RenderToBitmap(*form); }
     // The colour at a point of a control, in its own coordinates.
     TColor At(const TControl& control, int x, int y) const {
-        for (const TControl* c = &control; c->Parent() != nullptr; c = c->Parent()) {
-            x += c->GetLeft();
-            y += c->GetTop();
-        }
-        TPoint origin = ClientOrigin(*form);
-        return TColor(picture->Pixel(x + origin.X, y + origin.Y) & 0xFFFFFF);
+        return test::ColorAt(*picture, *form, control, x, y);
     }
     // Whether any pixel of the control's rectangle r has the colour.
     bool Has(const TControl& control, const TRect& r, TColor color) const {

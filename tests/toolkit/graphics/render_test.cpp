@@ -2,6 +2,7 @@
 // controls' faces, disabled text, focus and invalidation.
 #include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
+#include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
 #include "toolkit/testing/robot.h"
 #include "toolkit/testing/sample_forms.h"
@@ -40,16 +41,7 @@ protected:
     }
     // The colour at a point of a control, in its own coordinates.
     TColor At(const TBitmap& b, const TControl& control, int x, int y) const {
-        TPoint p = WindowPoint(control, x, y);
-        return TColor(b.Pixel(p.X, p.Y) & 0xFFFFFF);
-    }
-    TPoint WindowPoint(const TControl& control, int x, int y) const {
-        for (const TControl* c = &control; c->Parent() != nullptr; c = c->Parent()) {
-            x += c->GetLeft();
-            y += c->GetTop();
-        }
-        TPoint origin = ClientOrigin(*form);
-        return {x + origin.X, y + origin.Y};
+        return test::ColorAt(b, *form, control, x, y);
     }
     // Whether a pixel of the control's area (its coordinates) has the
     // colour, give or take the shades of anti-aliased text.
@@ -92,21 +84,21 @@ TEST_F(RenderTest, TheWindowHasItsSizeFrameAndCaptionBar) {
     TPoint origin = ClientOrigin(*form);
     // Outer edge light, then highlight; the caption bar starts in the
     // active caption colour; the client area is the form's colour.
-    EXPECT_EQ(TColor(b->Pixel(0, 10) & 0xFFFFFF), ColorToRGB(cl3DLight));
-    EXPECT_EQ(TColor(b->Pixel(1, 10) & 0xFFFFFF), ColorToRGB(clBtnHighlight));
-    EXPECT_EQ(TColor(b->Pixel(form->GetWidth() - 1, 10) & 0xFFFFFF), ColorToRGB(cl3DDkShadow));
+    EXPECT_EQ(b->PixelColor(0, 10), ColorToRGB(cl3DLight));
+    EXPECT_EQ(b->PixelColor(1, 10), ColorToRGB(clBtnHighlight));
+    EXPECT_EQ(b->PixelColor(form->GetWidth() - 1, 10), ColorToRGB(cl3DDkShadow));
     ASSERT_TRUE(form->IsActive());
-    EXPECT_EQ(TColor(b->Pixel(origin.X, origin.X + 1) & 0xFFFFFF), ColorToRGB(clActiveCaption));
+    EXPECT_EQ(b->PixelColor(origin.X, origin.X + 1), ColorToRGB(clActiveCaption));
     // Caption text in the caption-text colour somewhere in the bar.
     bool captionText = false;
     for (int x = origin.X; x < 150; ++x) {
         for (int y = origin.X; y < origin.Y - 1; ++y) {
-            TColor c = TColor(b->Pixel(x, y) & 0xFFFFFF);
+            TColor c = b->PixelColor(x, y);
             captionText = captionText || (GetRValue(c) > 0xE0 && GetBValue(c) > 0xE0);
         }
     }
     EXPECT_TRUE(captionText);
-    EXPECT_EQ(TColor(b->Pixel(origin.X + 200, origin.Y + 45) & 0xFFFFFF), ColorToRGB(clBtnFace));
+    EXPECT_EQ(b->PixelColor(origin.X + 200, origin.Y + 45), ColorToRGB(clBtnFace));
 }
 
 TEST_F(RenderTest, AnEditIsASunkenWhiteFieldWithItsText) {
@@ -190,7 +182,7 @@ TEST_F(RenderTest, RepaintingOnlyTheUpdateAreaGivesTheSamePicture) {
     auto whole = RenderToBitmap(*form);
     for (int y = 0; y < b->GetHeight(); ++y) {
         for (int x = 0; x < b->GetWidth(); ++x) {
-            ASSERT_EQ(b->Pixel(x, y) & 0xFFFFFF, whole->Pixel(x, y) & 0xFFFFFF) << x << "," << y;
+            ASSERT_EQ(b->PixelColor(x, y), whole->PixelColor(x, y)) << x << "," << y;
         }
     }
 }
