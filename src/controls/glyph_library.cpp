@@ -1,6 +1,6 @@
 #include "controls/glyph_library.h"
 
-#include "erp/libs/arresd5/arresd5.h"
+#include "kvc_libs/arresd5.h"
 #include "toolkit/graphics/bitmap.h"
 
 #include <cstdint>

@@ -6,12 +6,14 @@
 // decodes its answer from the other code page.
 #pragma once
 
+#include "kvc_libs/kvlanguage.h"
 #include "platform/codepage.h"
 #include "platform/module.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kvc::language {
 
@@ -31,7 +33,9 @@ public:
     std::string GBToBig5(std::string_view text) const;
 
 private:
-    using Entry = std::int32_t(const char*, std::int32_t, char*, std::int32_t);
+    // Both exports share one calling convention, as the library declares them.
+    using Entry = decltype(::GBtoBIG5);
+    static_assert(std::is_same_v<Entry, decltype(::BIG5toGB)>);
 
     std::string Call(Entry* entry, std::string_view text, CodePageConverter& from,
                      CodePageConverter& to) const;

@@ -1,6 +1,6 @@
 // The two exports over the pictures embedded at build time, each named by
 // its number ("009.png").
-#include "erp/libs/arresd5/arresd5.h"
+#include "kvc_libs/arresd5.h"
 
 #include <algorithm>
 #include <charconv>

@@ -4,8 +4,8 @@
 #include "erp/libs/kvdownload/download_error.h"
 #include "erp/libs/kvdownload/download_source.h"
 #include "erp/libs/kvdownload/file_stamp.h"
-#include "erp/libs/kvdownload/kvdownload.h"
 #include "erp/libs/kvdownload/safe_unzip.h"
+#include "kvc_libs/kvdownload.h"
 #include "platform/codepage.h"
 #include "platform/system_locale.h"
 

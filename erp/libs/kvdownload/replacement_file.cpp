@@ -1,7 +1,7 @@
 #include "erp/libs/kvdownload/replacement_file.h"
 
 #include "erp/libs/kvdownload/download_error.h"
-#include "erp/libs/kvdownload/kvdownload.h"
+#include "kvc_libs/kvdownload.h"
 
 #include <array>
 #include <chrono>

@@ -1,8 +1,8 @@
 #include "erp/libs/kvdownload/safe_unzip.h"
 
 #include "erp/libs/kvdownload/download_error.h"
-#include "erp/libs/kvdownload/kvdownload.h"
 #include "erp/libs/kvdownload/replacement_file.h"
+#include "kvc_libs/kvdownload.h"
 #include "platform/drive_map.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 // The exports of Kvlanguage.dll: bytes of one code page in, bytes of the
 // other out, into the caller's buffer. Nothing raised inside crosses the
 // library's edge.
-#include "erp/libs/kvlanguage/kvlanguage.h"
 #include "erp/libs/kvlanguage/script_converter.h"
+#include "kvc_libs/kvlanguage.h"
 #include "platform/codepage.h"
 
 #include <cstdint>

@@ -19,7 +19,7 @@ std::string ToBytes(std::string_view text) {
 }
 
 // The buffer's text up to its first NUL, never past its end.
-std::string FromBuffer(const std::array<char, kvdownload_abi::kErrorBufferSize>& buffer) {
+std::string FromBuffer(const std::array<char, KVDOWNLOAD_ERROR_BUFFER_SIZE>& buffer) {
     const auto end = std::find(buffer.begin(), buffer.end(), '\0');
     return CodePageToUtf8(std::string_view(buffer.data(), std::size_t(end - buffer.begin())),
                           SystemCodePage());
@@ -31,9 +31,9 @@ TKVDownLoad::TKVDownLoad() : module_(Module::Load(kLibraryName, &loadError_)) {
         return;
     }
     loadError_.clear();
-    compare_ = module_.Function<kvdownload_abi::CompareFileToDown>("CompareFileToDown");
-    download_ = module_.Function<kvdownload_abi::KVDownLoadFileEx>("KVDownLoadFileEx");
-    unzip_ = module_.Function<kvdownload_abi::UnZipFilesOrDir>("UnZipFilesOrDir");
+    compare_ = module_.Function<decltype(::CompareFileToDown)>("CompareFileToDown");
+    download_ = module_.Function<decltype(::KVDownLoadFileEx)>("KVDownLoadFileEx");
+    unzip_ = module_.Function<decltype(::UnZipFilesOrDir)>("UnZipFilesOrDir");
     compareEx_ = module_.Symbol("CompareFileToDownEx");
     needDownLoad_ = module_.Symbol("NeedDownLoad");
     unzipList_ = module_.Symbol("UnZipFilesList");
@@ -73,7 +73,7 @@ std::int32_t TKVDownLoad::Download(std::string_view remoteName, std::string_view
         error = "function KvDownLoad.KVDownLoadFile not found!";
         return 0;
     }
-    std::array<char, kvdownload_abi::kErrorBufferSize> buffer{};
+    std::array<char, KVDOWNLOAD_ERROR_BUFFER_SIZE> buffer{};
     std::int32_t bytes = 0;
     std::int32_t code = 0;
     const std::int32_t result =
@@ -89,7 +89,7 @@ std::int32_t TKVDownLoad::Unzip(std::string_view zipFile, std::string_view targe
         error = "function KvDownLoad.UnZipFilesOrDir not found!";
         return 0;
     }
-    std::array<char, kvdownload_abi::kErrorBufferSize> buffer{};
+    std::array<char, KVDOWNLOAD_ERROR_BUFFER_SIZE> buffer{};
     std::int32_t count = 0;
     const std::int32_t result =
         unzip_(ToBytes(zipFile).c_str(), ToBytes(targetFolder).c_str(), buffer.data(), &count);

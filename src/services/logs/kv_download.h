@@ -4,6 +4,7 @@
 // of 256 bytes.
 #pragma once
 
+#include "kvc_libs/kvdownload.h"
 #include "platform/module.h"
 
 #include <cstdint>
@@ -11,18 +12,6 @@
 #include <string_view>
 
 namespace kvc::services {
-
-// The exports, as the library declares them.
-namespace kvdownload_abi {
-inline constexpr std::size_t kErrorBufferSize = 256;
-using CompareFileToDown = std::int32_t(const char* stamp, const char* localFile);
-using KVDownLoadFileEx = std::int32_t(std::int32_t handle, const char* server, const char* user,
-                                      const char* timeout, const char* remoteName,
-                                      const char* localFile, std::int32_t* bytes, char* errorBuffer,
-                                      std::int32_t* errorCode, std::int32_t reserved);
-using UnZipFilesOrDir = std::int32_t(const char* zipFile, const char* targetFolder,
-                                     char* errorBuffer, std::int32_t* fileCount);
-} // namespace kvdownload_abi
 
 class TKVDownLoad {
 public:
@@ -52,9 +41,10 @@ private:
     std::string loadError_; // before module_: loading writes it
     Module module_;
     std::string server_; // passed to every download, always empty
-    kvdownload_abi::CompareFileToDown* compare_ = nullptr;
-    kvdownload_abi::KVDownLoadFileEx* download_ = nullptr;
-    kvdownload_abi::UnZipFilesOrDir* unzip_ = nullptr;
+    // Typed as the library declares its exports.
+    decltype(::CompareFileToDown)* compare_ = nullptr;
+    decltype(::KVDownLoadFileEx)* download_ = nullptr;
+    decltype(::UnZipFilesOrDir)* unzip_ = nullptr;
     void* compareEx_ = nullptr;
     void* needDownLoad_ = nullptr;
     void* unzipList_ = nullptr;

@@ -1,4 +1,4 @@
-#include "erp/libs/arresd5/arresd5.h"
+#include "kvc_libs/arresd5.h"
 #include "toolkit/graphics/bitmap.h"
 
 #include <climits>

@@ -1,4 +1,4 @@
-#include "erp/libs/kvdownload/kvdownload.h"
+#include "kvc_libs/kvdownload.h"
 #include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/file_contents.h"

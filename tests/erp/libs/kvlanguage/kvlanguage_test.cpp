@@ -1,4 +1,4 @@
-#include "erp/libs/kvlanguage/kvlanguage.h"
+#include "kvc_libs/kvlanguage.h"
 #include "platform/codepage.h"
 #include "platform/environment.h"
 #include "platform/module.h"

@@ -18,8 +18,8 @@
  * the local file's modification time: zip archives keep times to 2 seconds,
  * so a file just unzipped from the server's archive counts as current.
  */
-#ifndef KVC_ERP_KVDOWNLOAD_H
-#define KVC_ERP_KVDOWNLOAD_H
+#ifndef KVC_LIBS_KVDOWNLOAD_H
+#define KVC_LIBS_KVDOWNLOAD_H
 
 #include <stdint.h>
 

@@ -27,8 +27,8 @@
  * that does not read in the source code page, each become "?". Conversion
  * never stops on content. Both exports may be called from any thread.
  */
-#ifndef KVC_ERP_KVLANGUAGE_H
-#define KVC_ERP_KVLANGUAGE_H
+#ifndef KVC_LIBS_KVLANGUAGE_H
+#define KVC_LIBS_KVLANGUAGE_H
 
 #include <stdint.h>
 

@@ -28,8 +28,8 @@
  *                              written.
  * The caller owns every buffer; both exports may be called from any thread.
  */
-#ifndef KVC_ERP_ARRESD5_H
-#define KVC_ERP_ARRESD5_H
+#ifndef KVC_LIBS_ARRESD5_H
+#define KVC_LIBS_ARRESD5_H
 
 #include <stdint.h>
 
