@@ -71,22 +71,6 @@ TWindowBackend* TApplication::SetBackend(TWindowBackend* backend) {
     return previous;
 }
 
-HWND TApplication::AllocateHandle(TWinControl* control) {
-    HWND handle = nextHandle_;
-    nextHandle_ += 4;
-    handles_[handle] = control;
-    return handle;
-}
-
-void TApplication::ReleaseHandle(HWND handle) {
-    handles_.erase(handle);
-}
-
-TWinControl* TApplication::FindControl(HWND handle) const {
-    auto it = handles_.find(handle);
-    return it == handles_.end() ? nullptr : it->second;
-}
-
 TApplication::ModalHook TApplication::SetModalHook(ModalHook hook) {
     ModalHook previous = std::move(modalHook_);
     modalHook_ = std::move(hook);
@@ -110,6 +94,20 @@ void TApplication::RunModalHook(TCustomForm& form) {
 TApplication& Application() {
     static TApplication* const instance = MakeUnique<TApplication>().release();
     return *instance;
+}
+
+// The application keeps the screen, the window handles and the keyboard
+// state; these let their users reach them without seeing it.
+TScreen& Screen() {
+    return Application().Screen();
+}
+
+THandleTable& WindowHandles() {
+    return Application().Handles();
+}
+
+TShiftState KeyShiftState() {
+    return Application().ShiftState();
 }
 
 } // namespace kvc

@@ -5,10 +5,10 @@
 
 #include "toolkit/core/component.h"
 #include "toolkit/form.h"
+#include "toolkit/window_system.h"
 
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,9 +71,8 @@ public:
     void Terminate() { terminated_ = true; }
     bool Terminated() const { return terminated_; }
 
-    HWND AllocateHandle(TWinControl* control);
-    void ReleaseHandle(HWND handle);
-    TWinControl* FindControl(HWND handle) const;
+    THandleTable& Handles() { return handles_; }
+    TWinControl* FindControl(HWND handle) const { return handles_.Find(handle); }
 
     // The headless backend calls the hook once for every modal form (other
     // than a message dialog, which the dialog responder answers) after it is
@@ -116,8 +115,7 @@ private:
     TWeakRef<TCustomForm> mainForm_;
     std::deque<Posted> queue_;
     bool terminated_ = false;
-    std::map<HWND, TWinControl*> handles_;
-    HWND nextHandle_ = 0x10000;
+    THandleTable handles_;
     ModalHook modalHook_;
     std::vector<TModalRecord> modalLog_;
     std::unique_ptr<TDialogResponder> responder_;

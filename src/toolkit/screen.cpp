@@ -1,6 +1,5 @@
 #include "toolkit/screen.h"
 
-#include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
 
@@ -75,10 +74,6 @@ void TScreen::Activate(TCustomForm* form) {
     if (active_ == form) {
         form->Activate();
     }
-}
-
-TScreen& Screen() {
-    return Application().Screen();
 }
 
 } // namespace kvc

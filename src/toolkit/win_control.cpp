@@ -1,9 +1,9 @@
 #include "toolkit/win_control.h"
 
 #include "runtime/strings.h"
-#include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
+#include "toolkit/window_system.h"
 
 #include <algorithm>
 
@@ -31,7 +31,7 @@ bool TWinControl::ContainsControl(const TControl* control) const {
 
 HWND TWinControl::Handle() {
     if (handle_ == 0) {
-        handle_ = Application().AllocateHandle(this);
+        handle_ = WindowHandles().Allocate(this);
     }
     return handle_;
 }
@@ -271,13 +271,13 @@ void TWinControl::ShowingChanged(bool showing) {
 void TWinControl::WndProc(TMessage& message) {
     switch (message.Msg) {
     case WM_KEYDOWN:
-        HandleKeyDown(Word(message.WParam), Application().ShiftState());
+        HandleKeyDown(Word(message.WParam), KeyShiftState());
         return;
     case WM_CHAR:
         HandleChar(char32_t(message.WParam));
         return;
     case WM_KEYUP:
-        HandleKeyUp(Word(message.WParam), Application().ShiftState());
+        HandleKeyUp(Word(message.WParam), KeyShiftState());
         return;
     case WM_MOUSEWHEEL:
         if (TViewScrollBar* bar = VertScrollBar();
@@ -431,7 +431,7 @@ void TWinControl::BeforeDestruction() {
         }
     }
     if (handle_ != 0) {
-        Application().ReleaseHandle(handle_);
+        WindowHandles().Release(handle_);
         handle_ = 0;
     }
 }
