@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,20 @@ using kvc::erp::ScriptDirection;
 constexpr int kGbk = 936;
 constexpr int kBig5 = 950;
 
+struct SharedCodePages {
+    std::mutex lock;
+    kvc::CodePageConverter gbk{kGbk};
+    kvc::CodePageConverter big5{kBig5};
+};
+
+// Opened once, as callers convert many short texts, and shared by the threads
+// under a lock. Not thread_local: the thread-local storage of a library loaded
+// at run time trips LeakSanitizer's scan at exit, depending on memory layout.
+SharedCodePages& CodePages() {
+    static SharedCodePages pages;
+    return pages;
+}
+
 std::int32_t Convert(ScriptDirection direction, const char* source, std::int32_t sourceSize,
                      char* target, std::int32_t targetSize) noexcept {
     if ((source == nullptr && sourceSize != 0) || (target == nullptr && targetSize > 0)) {
@@ -34,12 +49,15 @@ std::int32_t Convert(ScriptDirection direction, const char* source, std::int32_t
     const bool toTraditional = direction == ScriptDirection::SimplifiedToTraditional;
     std::string converted;
     try {
-        // Opened once per thread: callers convert many short texts.
-        thread_local kvc::CodePageConverter gbk(kGbk);
-        thread_local kvc::CodePageConverter big5(kBig5);
-        const std::string utf8 = (toTraditional ? gbk : big5).Decode(bytes);
-        converted =
-            (toTraditional ? big5 : gbk).Encode(ScriptConverter::For(direction).Convert(utf8));
+        SharedCodePages& pages = CodePages();
+        std::string utf8;
+        {
+            std::lock_guard guard(pages.lock);
+            utf8 = (toTraditional ? pages.gbk : pages.big5).Decode(bytes);
+        }
+        const std::string script = ScriptConverter::For(direction).Convert(utf8);
+        std::lock_guard guard(pages.lock);
+        converted = (toTraditional ? pages.big5 : pages.gbk).Encode(script);
     } catch (const std::exception&) {
         // The code pages are always there; what can fail is OpenCC's tables.
         return KVLANGUAGE_UNAVAILABLE;

@@ -4,8 +4,11 @@
 #include "platform/module.h"
 
 #include <array>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kvc {
 namespace {
@@ -75,6 +78,27 @@ TEST_F(KvLanguageTest, ConvertsBothWaysWordByWord) {
         EXPECT_EQ(ToTraditional(c.simplified), c.traditional) << c.simplified;
         EXPECT_EQ(ToSimplified(c.traditional), c.simplified) << c.traditional;
     }
+}
+
+// The library's converters are shared by every thread that calls it.
+TEST_F(KvLanguageTest, ThreadsConvertAtTheSameTime) {
+    ASSERT_NE(toBig5_, nullptr);
+    const std::string gbk = Utf8ToCodePage("查询条件报表打印", 936);
+    const std::string big5 = Utf8ToCodePage("查詢條件報表打印", 950);
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 200; ++i) {
+                wrong += Call(toBig5_, gbk) != big5;
+                wrong += Call(toGb_, big5) != gbk;
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(KvLanguageTest, ZeroTerminatedSourceWhenSizeIsNegative) {
