@@ -117,17 +117,6 @@ void TBitCheckBox::SetNumGlyphs(TCheckBoxState state, int value) {
     Invalidate();
 }
 
-TCheckBoxState TBitCheckBox::NextState() const {
-    switch (state_) {
-    case cbUnchecked:
-        return allowGrayed_ ? cbGrayed : cbChecked;
-    case cbChecked:
-        return cbUnchecked;
-    default:
-        return cbChecked;
-    }
-}
-
 void TBitCheckBox::Click() {
     TDestroyGuard guard(*this);
     SetState(NextState());

@@ -62,7 +62,7 @@ public:
     void SetNumGlyphs(TCheckBoxState state, int value);
 
     // The state a click or the accelerator moves to.
-    TCheckBoxState NextState() const;
+    TCheckBoxState NextState() const { return NextCheckBoxState(state_, allowGrayed_); }
 
     // The next state, OnClick, then the focus.
     void Click() override;

@@ -46,10 +46,10 @@ void TCheckBox::SetState(TCheckBoxState state) {
     }
 }
 
-TCheckBoxState TCheckBox::NextState() const {
-    switch (state_) {
+TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed) {
+    switch (state) {
     case cbUnchecked:
-        return allowGrayed_ ? cbGrayed : cbChecked;
+        return allowGrayed ? cbGrayed : cbChecked;
     case cbGrayed:
         return cbChecked;
     default:
@@ -58,7 +58,7 @@ TCheckBoxState TCheckBox::NextState() const {
 }
 
 void TCheckBox::Click() {
-    SetState(NextState());
+    SetState(NextCheckBoxState(state_, allowGrayed_));
 }
 
 } // namespace kvc

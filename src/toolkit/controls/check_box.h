@@ -1,7 +1,6 @@
 // TCheckBox: a box with a caption that is unchecked, checked or grayed.
 // Every change of State, by the user or by code, raises OnClick (not while
-// the definition is read); the user's click moves to the next state:
-// unchecked, grayed (only with AllowGrayed), checked, unchecked again.
+// the definition is read); the user's click moves to the next state.
 #pragma once
 
 #include "toolkit/controls/button_control.h"
@@ -9,6 +8,10 @@
 namespace kvc {
 
 KVC_ENUM(TCheckBoxState, cbUnchecked, cbChecked, cbGrayed);
+
+// The state a click moves a check box to, the same for every kind of box:
+// unchecked, grayed (only with AllowGrayed), checked, unchecked again.
+TCheckBoxState NextCheckBoxState(TCheckBoxState state, bool allowGrayed);
 
 class TCheckBox : public TButtonControl {
     KVC_CLASS(TCheckBox, TButtonControl)
@@ -29,8 +32,6 @@ public:
     void Click() override;
 
 private:
-    TCheckBoxState NextState() const;
-
     TCheckBoxState state_ = cbUnchecked;
     bool allowGrayed_ = false;
     TAlignment alignment_ = taRightJustify;
