@@ -2,6 +2,7 @@
 
 #include "toolkit/core/class_builder.h"
 #include "toolkit/paint/classic_painter.h"
+#include "toolkit/paint/glyph_picture.h"
 #include "toolkit/paint/render.h"
 
 #include <algorithm>
@@ -159,20 +160,6 @@ TRect BitCheckBoxCaptionRect(const TBitCheckBox& box, int textWidth, int ampersa
 
 namespace {
 
-// One image of a picture at (x, y), the picture's transparent colour (its
-// bottom-left pixel) replaced by the box's colour.
-void DrawImage(TCanvas& canvas, const TBitmap& picture, int image, int imageWidth, int x, int y,
-               TColor ground) {
-    const TColor transparent = ColorToRGB(picture.GetTransparentColor());
-    const TColor fill = TColor(ColorToRGB(ground));
-    for (int py = 0; py < picture.GetHeight(); ++py) {
-        for (int px = 0; px < imageWidth; ++px) {
-            const TColor pixel = picture.PixelColor(image * imageWidth + px, py);
-            canvas.SetPixel(x + px, y + py, pixel == transparent ? fill : pixel);
-        }
-    }
-}
-
 void PaintBitCheckBox(TControl& control, TCanvas& canvas) {
     auto& box = static_cast<TBitCheckBox&>(control);
     const TRect client = box.ClientRect();
@@ -210,8 +197,11 @@ void PaintBitCheckBox(TControl& control, TCanvas& canvas) {
 
     const int x = box.GetAlignment() == taRightJustify ? 0 : client.Width() - imageWidth;
     const int y = (client.Height() - picture.GetHeight()) / 2;
-    const int image = !enabled && images == 2 ? 1 : 0;
-    DrawImage(canvas, picture, image, imageWidth, x, y, box.GetColor());
+    // The picture's transparent pixels show the box's colour, even where a
+    // long caption ran under the picture.
+    canvas.FillRect({x, y, x + imageWidth, y + picture.GetHeight()});
+    DrawGlyph(canvas, picture, images,
+              !enabled && images == 2 ? TGlyphState::disabled : TGlyphState::up, x, y);
 }
 
 [[maybe_unused]] const bool kPainterRegistered =
