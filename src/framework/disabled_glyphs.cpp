@@ -4,8 +4,7 @@
 #include "controls/select_panel.h"
 #include "framework/kv_form.h"
 #include "runtime/strings.h"
-#include "toolkit/controls/bit_btn.h"
-#include "toolkit/controls/speed_button.h"
+#include "toolkit/controls/glyph_data.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/paint/glyph_picture.h"
@@ -57,9 +56,9 @@ void Stamp(TCanvas& canvas, TBitmap& mask, TColor colour, int offset) {
     canvas.CopyMode = cmSrcCopy;
 }
 
-template <class TButtonClass> void GiveDisabledImage(TButtonClass& button) {
+void GiveDisabledImage(TButtonGlyph& button) {
     TGlyphData* glyph = button.GetGlyph();
-    if (glyph == nullptr || glyph->Empty() || button.GetNumGlyphs() != 1) {
+    if (glyph->Empty() || button.GetNumGlyphs() != 1) {
         return;
     }
     std::unique_ptr<TBitmap> picture = DecodeGlyph(glyph->GetData());
@@ -68,11 +67,10 @@ template <class TButtonClass> void GiveDisabledImage(TButtonClass& button) {
     button.SetNumGlyphs(2);
 }
 
+// Bit and speed buttons, the components with a button glyph.
 void GiveDisabledImageTo(TComponent* component) {
-    if (auto* speed = As<TSpeedButton>(component)) {
-        GiveDisabledImage(*speed);
-    } else if (auto* bit = As<TBitBtn>(component)) {
-        GiveDisabledImage(*bit);
+    if (auto* button = dynamic_cast<TButtonGlyph*>(component)) {
+        GiveDisabledImage(*button);
     }
 }
 

@@ -25,8 +25,6 @@ TModalResult TBitBtn::KindModalResult(TBitBtnKind kind) {
     return results[kind];
 }
 
-TBitBtn::TBitBtn() : glyph_(std::make_unique<TGlyphData>()) {}
-
 TBitBtnKind TBitBtn::GetKind() const {
     if (kind_ == bkCustom) {
         return kind_;
@@ -52,19 +50,9 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
             SetCaption(KindCaption(kind));
         }
         SetModalResult(KindModalResult(kind));
-        numGlyphs_ = 2;
+        SetNumGlyphs(2);
     }
     kind_ = kind;
-}
-
-void TBitBtn::SetGlyph(TGlyphData* glyph) {
-    glyph_->CopyFrom(glyph);
-}
-
-void TBitBtn::SetNumGlyphs(TNumGlyphs value) {
-    if (IsNumGlyphs(value)) {
-        numGlyphs_ = value;
-    }
 }
 
 void TBitBtn::Click() {

@@ -31,7 +31,7 @@ KVC_REGISTER_CLASS(TSpeedButton) {
     c.Event("OnMouseUp", &TSpeedButton::OnMouseUp);
 }
 
-TSpeedButton::TSpeedButton() : glyph_(std::make_unique<TGlyphData>()) {
+TSpeedButton::TSpeedButton() {
     SetBounds(0, 0, 23, 22);
 }
 
@@ -82,16 +82,6 @@ void TSpeedButton::SetAllowAllUp(bool value) {
     if (value != allowAllUp_) {
         allowAllUp_ = value;
         UpdateExclusive();
-    }
-}
-
-void TSpeedButton::SetGlyph(TGlyphData* glyph) {
-    glyph_->CopyFrom(glyph);
-}
-
-void TSpeedButton::SetNumGlyphs(TNumGlyphs value) {
-    if (IsNumGlyphs(value)) {
-        numGlyphs_ = value;
     }
 }
 

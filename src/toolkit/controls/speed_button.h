@@ -8,12 +8,11 @@
 #include "toolkit/control.h"
 #include "toolkit/controls/glyph_data.h"
 
-#include <memory>
 #include <vector>
 
 namespace kvc {
 
-class TSpeedButton : public TControl {
+class TSpeedButton : public TControl, public TButtonGlyph {
     KVC_CLASS(TSpeedButton, TControl)
 public:
     TSpeedButton();
@@ -29,16 +28,6 @@ public:
     void SetAllowAllUp(bool value);
     bool GetFlat() const { return flat_; }
     void SetFlat(bool value) { flat_ = value; }
-    TGlyphData* GetGlyph() const { return glyph_.get(); }
-    void SetGlyph(TGlyphData* glyph);
-    TNumGlyphs GetNumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(TNumGlyphs value);
-    TButtonLayout GetLayout() const { return layout_; }
-    void SetLayout(TButtonLayout value) { layout_ = value; }
-    int GetMargin() const { return margin_; }
-    void SetMargin(int value) { margin_ = value; }
-    int GetSpacing() const { return spacing_; }
-    void SetSpacing(int value) { spacing_ = value; }
     bool GetTransparent() const { return transparent_; }
     void SetTransparent(bool value) { transparent_ = value; }
 
@@ -53,11 +42,6 @@ private:
     bool down_ = false;
     bool allowAllUp_ = false;
     bool flat_ = false;
-    std::unique_ptr<TGlyphData> glyph_;
-    TNumGlyphs numGlyphs_ = 1;
-    TButtonLayout layout_ = blGlyphLeft;
-    int margin_ = -1;
-    int spacing_ = 4;
     bool transparent_ = true;
 };
 

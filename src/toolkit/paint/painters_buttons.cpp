@@ -45,36 +45,28 @@ void CaptionWithFocus(TControl& control, TCanvas& canvas, TRect area) {
 }
 
 // Glyph and caption of a bit or speed button laid out in the content area.
-struct TGlyphButton {
-    const TGlyphData* glyph;
-    TNumGlyphs numGlyphs;
-    TButtonLayout layout;
-    int margin;
-    int spacing;
-};
-
-void GlyphAndCaption(TControl& control, TCanvas& canvas, TRect content, const TGlyphButton& b,
+void GlyphAndCaption(TControl& control, TCanvas& canvas, TRect content, const TButtonGlyph& b,
                      TGlyphState state) {
     std::unique_ptr<TBitmap> picture;
-    if (b.glyph != nullptr && !b.glyph->Empty()) {
-        picture = DecodeGlyph(b.glyph->GetData());
+    if (!b.GetGlyph()->Empty()) {
+        picture = DecodeGlyph(b.GetGlyph()->GetData());
     }
     const std::string& caption = control.GetCaption();
     TSize text = caption.empty() ? TSize{} : canvas.TextExtent(caption);
-    TSize image =
-        picture ? TSize{GlyphImageWidth(*picture, b.numGlyphs), picture->GetHeight()} : TSize{};
-    bool vertical = b.layout == blGlyphTop || b.layout == blGlyphBottom;
-    int gap = picture && !caption.empty() ? std::max(b.spacing, 0) : 0;
+    TSize image = picture ? TSize{GlyphImageWidth(*picture, b.GetNumGlyphs()), picture->GetHeight()}
+                          : TSize{};
+    bool vertical = b.GetLayout() == blGlyphTop || b.GetLayout() == blGlyphBottom;
+    int gap = picture && !caption.empty() ? std::max(b.GetSpacing(), 0) : 0;
     int along = vertical ? content.Height() : content.Width();
     int total = vertical ? image.cy + gap + text.cy : image.cx + gap + text.cx;
-    int start = b.margin >= 0 ? b.margin : (along - total) / 2;
-    bool glyphFirst = b.layout == blGlyphLeft || b.layout == blGlyphTop;
+    int start = b.GetMargin() >= 0 ? b.GetMargin() : (along - total) / 2;
+    bool glyphFirst = b.GetLayout() == blGlyphLeft || b.GetLayout() == blGlyphTop;
     int glyphAt = glyphFirst ? start : start + total - (vertical ? image.cy : image.cx);
     int textAt = glyphFirst ? start + total - (vertical ? text.cy : text.cx) : start;
     if (picture) {
         int x = vertical ? content.Left + (content.Width() - image.cx) / 2 : content.Left + glyphAt;
         int y = vertical ? content.Top + glyphAt : content.Top + (content.Height() - image.cy) / 2;
-        DrawGlyph(canvas, *picture, b.numGlyphs, state, x, y);
+        DrawGlyph(canvas, *picture, b.GetNumGlyphs(), state, x, y);
     }
     if (!caption.empty()) {
         TRect r = vertical ? TRect{content.Left, content.Top + textAt, content.Right,
@@ -187,10 +179,7 @@ void PaintBitBtn(TControl& control, TCanvas& canvas) {
     look.pressed = button.IsMouseDown();
     look.isDefault = focused || button.GetDefault();
     TRect content = classic::ButtonFace(canvas, Bounds(button), look);
-    GlyphAndCaption(button, canvas, content,
-                    {button.GetGlyph(), button.GetNumGlyphs(), button.GetLayout(),
-                     button.GetMargin(), button.GetSpacing()},
-                    StateOf(button, look.pressed, false));
+    GlyphAndCaption(button, canvas, content, button, StateOf(button, look.pressed, false));
     if (focused) {
         classic::FocusRect(canvas, InflateRect(content, -1, -1));
     }
@@ -212,9 +201,7 @@ void PaintSpeedButton(TControl& control, TCanvas& canvas) {
         look.pressed = pressed;
         content = classic::ButtonFace(canvas, r, look);
     }
-    GlyphAndCaption(button, canvas, content,
-                    {button.GetGlyph(), button.GetNumGlyphs(), button.GetLayout(),
-                     button.GetMargin(), button.GetSpacing()},
+    GlyphAndCaption(button, canvas, content, button,
                     StateOf(button, button.IsMouseDown(), button.GetDown()));
 }
 
