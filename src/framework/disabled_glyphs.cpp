@@ -7,6 +7,7 @@
 #include "toolkit/controls/glyph_data.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/emboss.h"
 #include "toolkit/paint/glyph_picture.h"
 
 #include <algorithm>
@@ -45,15 +46,6 @@ void DrawShapeMask(const TBitmap& b, std::uint32_t transparent, TBitmap& mask) {
             mask.SetPixel(x, y, shape ? 0u : transparent);
         }
     }
-}
-
-// Stamps the mask's black pixels on canvas in colour, shifted by offset.
-void Stamp(TCanvas& canvas, TBitmap& mask, TColor colour, int offset) {
-    canvas.Brush.Color = colour;
-    canvas.CopyMode = cmMaskPaintBrush;
-    const TRect source{0, 0, mask.GetWidth(), mask.GetHeight()};
-    canvas.CopyRect(OffsetRect(source, offset, offset), mask.Canvas(), source);
-    canvas.CopyMode = cmSrcCopy;
 }
 
 void GiveDisabledImage(TButtonGlyph& button) {
@@ -96,17 +88,14 @@ void MakeDisabledGlyph(TBitmap& glyph) {
 
     TBitmap mask;
     DrawShapeMask(glyph, transparent, mask);
-    // The copy keeps the destination where the mask is white: every pixel
-    // that is not black becomes white.
-    mask.SetPixelFormat(pf1bit);
 
     TBitmap disabled(w, h);
     disabled.SetPixelFormat(pf24bit);
     TCanvas& canvas = disabled.Canvas();
     canvas.Brush.Color = clBtnFace;
     canvas.FillRect({0, 0, w, h});
-    Stamp(canvas, mask, clBtnHighlight, 1);
-    Stamp(canvas, mask, clBtnShadow, 0);
+    DrawEmbossed(canvas, 0, 0, w, h,
+                 [&](int x, int y) { return (mask.Pixel(x, y) & 0xFFFFFFu) == 0; });
 
     TBitmap former;
     former.Assign(glyph);

@@ -2,19 +2,9 @@
 #include "runtime/strings.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/emboss.h"
 
 namespace kvc {
-
-namespace {
-
-// Where the disabled look keeps a pixel: as in the disabled glyphs, the
-// pixels darker than light grey make the shape, the light ones vanish.
-bool IsDark(TColor color) {
-    TColor rgb = ColorToRGB(color);
-    return GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb) < 3 * 0xC0;
-}
-
-} // namespace
 
 int TCustomImageList::Add(const TBitmap& image, const TBitmap* mask) {
     int count = width_ > 0 ? image.GetWidth() / width_ : 0;
@@ -75,26 +65,10 @@ void TCustomImageList::Draw(TCanvas& canvas, int x, int y, int index, bool enabl
         }
         return;
     }
-    // The shape as a black-and-white mask, stamped twice through the raster
-    // operation that paints the brush where the mask is black.
-    TBitmap shape(width_, height_);
-    for (int py = 0; py < height_; ++py) {
-        for (int px = 0; px < width_; ++px) {
-            std::size_t i = std::size_t(py) * std::size_t(width_) + std::size_t(px);
-            bool ink = opaqueAt(i) && IsDark(image.pixels[i]);
-            shape.SetPixel(px, py, TBitmap::Opaque(ink ? clBlack : clWhite));
-        }
-    }
-    TBrush brush = canvas.Brush;
-    TCopyMode mode = canvas.CopyMode;
-    TRect source{0, 0, width_, height_};
-    canvas.Brush = {clBtnHighlight, bsSolid};
-    canvas.CopyMode = cmMaskPaintBrush;
-    canvas.CopyRect({x + 1, y + 1, x + 1 + width_, y + 1 + height_}, shape.Canvas(), source);
-    canvas.Brush.Color = clBtnShadow;
-    canvas.CopyRect({x, y, x + width_, y + height_}, shape.Canvas(), source);
-    canvas.Brush = brush;
-    canvas.CopyMode = mode;
+    DrawEmbossed(canvas, x, y, width_, height_, [&](int px, int py) {
+        std::size_t i = std::size_t(py) * std::size_t(width_) + std::size_t(px);
+        return opaqueAt(i) && IsEmbossedColor(image.pixels[i]);
+    });
 }
 
 void TCustomImageList::GetBitmap(int index, TBitmap& image) const {

@@ -1,6 +1,7 @@
 #include "toolkit/paint/glyph_picture.h"
 
 #include "toolkit/graphics/canvas.h"
+#include "toolkit/graphics/emboss.h"
 
 #include <algorithm>
 #include <array>
@@ -110,11 +111,6 @@ std::unique_ptr<TBitmap> DecodeBitmapFile(const std::vector<std::uint8_t>& bytes
     return picture;
 }
 
-bool IsDark(TColor color) {
-    TColor rgb = ColorToRGB(color);
-    return GetRValue(rgb) + GetGValue(rgb) + GetBValue(rgb) < 3 * 0xC0;
-}
-
 } // namespace
 
 std::unique_ptr<TBitmap> DecodeGlyph(const std::vector<std::uint8_t>& bytes) {
@@ -149,24 +145,23 @@ void DrawGlyph(TCanvas& canvas, const TBitmap& picture, TNumGlyphs numGlyphs, TG
         image = 0;
     }
     TColor transparent = picture.GetTransparentColor();
-    auto paint = [&](int dx, int dy, auto colorOf) {
-        for (int py = 0; py < picture.GetHeight(); ++py) {
-            for (int px = 0; px < width; ++px) {
-                TColor c = picture.PixelColor(image * width + px, py);
-                if (c != transparent) {
-                    if (auto color = colorOf(c); color != clNone) {
-                        canvas.SetPixel(x + px + dx, y + py + dy, color);
-                    }
-                }
-            }
-        }
+    auto colorAt = [&](int px, int py) {
+        return picture.PixelColor(image * width + px, py);
     };
-    if (!emboss) {
-        paint(0, 0, [](TColor c) { return c; });
+    if (emboss) {
+        DrawEmbossed(canvas, x, y, width, picture.GetHeight(), [&](int px, int py) {
+            TColor c = colorAt(px, py);
+            return c != transparent && IsEmbossedColor(c);
+        });
         return;
     }
-    paint(1, 1, [](TColor c) { return IsDark(c) ? clBtnHighlight : clNone; });
-    paint(0, 0, [](TColor c) { return IsDark(c) ? clBtnShadow : clNone; });
+    for (int py = 0; py < picture.GetHeight(); ++py) {
+        for (int px = 0; px < width; ++px) {
+            if (TColor c = colorAt(px, py); c != transparent) {
+                canvas.SetPixel(x + px, y + py, c);
+            }
+        }
+    }
 }
 
 } // namespace kvc
