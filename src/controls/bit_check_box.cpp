@@ -17,43 +17,25 @@ namespace kvc::controls {
 std::span<const std::pair<std::string_view, std::span<const std::uint8_t>>> EmbeddedPictures();
 
 KVC_REGISTER_CLASS(TBitCheckBox) {
+    c.Publish({"Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
+               "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+               "OnMouseDown", "OnMouseMove", "OnMouseUp"});
     c.Property("Alignment", &TBitCheckBox::GetAlignment, &TBitCheckBox::SetAlignment);
     c.Property("AllowGrayed", &TBitCheckBox::GetAllowGrayed, &TBitCheckBox::SetAllowGrayed);
-    c.Property("Caption", &TBitCheckBox::GetCaption, &TBitCheckBox::SetCaption);
     c.Property("Checked", &TBitCheckBox::GetChecked, &TBitCheckBox::SetChecked);
     c.Property("CheckedGlyph", &TBitCheckBox::GetCheckedGlyph, &TBitCheckBox::SetCheckedGlyph);
     c.Property("CheckedNumGlyphs", &TBitCheckBox::GetCheckedNumGlyphs,
                &TBitCheckBox::SetCheckedNumGlyphs);
-    c.Property("Color", &TBitCheckBox::GetColor, &TBitCheckBox::SetColor);
     c.Property("Ctl3D", &TBitCheckBox::GetCtl3D, &TBitCheckBox::SetCtl3D);
-    c.Property("Enabled", &TBitCheckBox::GetEnabled, &TBitCheckBox::SetEnabled);
-    c.Property("Font", &TBitCheckBox::GetFont, &TBitCheckBox::SetFont);
     c.Property("GrayedGlyph", &TBitCheckBox::GetGrayedGlyph, &TBitCheckBox::SetGrayedGlyph);
     c.Property("GrayedNumGlyphs", &TBitCheckBox::GetGrayedNumGlyphs,
                &TBitCheckBox::SetGrayedNumGlyphs);
-    c.Property("ParentColor", &TBitCheckBox::GetParentColor, &TBitCheckBox::SetParentColor);
-    c.Property("ParentFont", &TBitCheckBox::GetParentFont, &TBitCheckBox::SetParentFont);
-    c.Property("ParentShowHint", &TBitCheckBox::GetParentShowHint,
-               &TBitCheckBox::SetParentShowHint);
-    c.Property("ShowHint", &TBitCheckBox::GetShowHint, &TBitCheckBox::SetShowHint);
     c.Property("State", &TBitCheckBox::GetState, &TBitCheckBox::SetState);
-    c.Property("TabOrder", &TBitCheckBox::GetTabOrder, &TBitCheckBox::SetTabOrder);
-    c.Property("TabStop", &TBitCheckBox::GetTabStop, &TBitCheckBox::SetTabStop);
     c.Property("UncheckedGlyph", &TBitCheckBox::GetUncheckedGlyph,
                &TBitCheckBox::SetUncheckedGlyph);
     c.Property("UncheckedNumGlyphs", &TBitCheckBox::GetUncheckedNumGlyphs,
                &TBitCheckBox::SetUncheckedNumGlyphs);
-    c.Property("Visible", &TBitCheckBox::GetVisible, &TBitCheckBox::SetVisible);
-    c.Event("OnClick", &TBitCheckBox::OnClick);
-    c.Event("OnDblClick", &TBitCheckBox::OnDblClick);
-    c.Event("OnEnter", &TBitCheckBox::OnEnter);
-    c.Event("OnExit", &TBitCheckBox::OnExit);
-    c.Event("OnKeyDown", &TBitCheckBox::OnKeyDown);
-    c.Event("OnKeyPress", &TBitCheckBox::OnKeyPress);
-    c.Event("OnKeyUp", &TBitCheckBox::OnKeyUp);
-    c.Event("OnMouseDown", &TBitCheckBox::OnMouseDown);
-    c.Event("OnMouseMove", &TBitCheckBox::OnMouseMove);
-    c.Event("OnMouseUp", &TBitCheckBox::OnMouseUp);
 }
 
 void LoadDefaultCheckGlyph(TBitmap& picture, TCheckBoxState state) {

@@ -10,30 +10,12 @@
 namespace kvc::controls {
 
 KVC_REGISTER_CLASS(TKvRadioButton) {
+    c.Publish({"Anchors", "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
+               "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+               "OnMouseDown", "OnMouseUp"});
     c.Property("Alignment", &TKvRadioButton::GetAlignment, &TKvRadioButton::SetAlignment);
-    c.Property("Anchors", &TKvRadioButton::GetAnchors, &TKvRadioButton::SetAnchors);
-    c.Property("Caption", &TKvRadioButton::GetCaption, &TKvRadioButton::SetCaption);
     c.Property("Checked", &TKvRadioButton::GetChecked, &TKvRadioButton::SetChecked);
-    c.Property("Color", &TKvRadioButton::GetColor, &TKvRadioButton::SetColor);
-    c.Property("Enabled", &TKvRadioButton::GetEnabled, &TKvRadioButton::SetEnabled);
-    c.Property("Font", &TKvRadioButton::GetFont, &TKvRadioButton::SetFont);
-    c.Property("ParentColor", &TKvRadioButton::GetParentColor, &TKvRadioButton::SetParentColor);
-    c.Property("ParentFont", &TKvRadioButton::GetParentFont, &TKvRadioButton::SetParentFont);
-    c.Property("ParentShowHint", &TKvRadioButton::GetParentShowHint,
-               &TKvRadioButton::SetParentShowHint);
-    c.Property("ShowHint", &TKvRadioButton::GetShowHint, &TKvRadioButton::SetShowHint);
-    c.Property("TabOrder", &TKvRadioButton::GetTabOrder, &TKvRadioButton::SetTabOrder);
-    c.Property("TabStop", &TKvRadioButton::GetTabStop, &TKvRadioButton::SetTabStop);
-    c.Property("Visible", &TKvRadioButton::GetVisible, &TKvRadioButton::SetVisible);
-    c.Event("OnClick", &TKvRadioButton::OnClick);
-    c.Event("OnDblClick", &TKvRadioButton::OnDblClick);
-    c.Event("OnEnter", &TKvRadioButton::OnEnter);
-    c.Event("OnExit", &TKvRadioButton::OnExit);
-    c.Event("OnKeyDown", &TKvRadioButton::OnKeyDown);
-    c.Event("OnKeyPress", &TKvRadioButton::OnKeyPress);
-    c.Event("OnKeyUp", &TKvRadioButton::OnKeyUp);
-    c.Event("OnMouseDown", &TKvRadioButton::OnMouseDown);
-    c.Event("OnMouseUp", &TKvRadioButton::OnMouseUp);
 }
 
 TKvRadioButton::TKvRadioButton() {
@@ -172,10 +154,10 @@ void TKvGroupButton::KeyPress(char32_t& ch) {
 }
 
 KVC_REGISTER_CLASS(TKvRadioGroup) {
+    c.Publish({"OnClick"});
     c.Property("Columns", &TKvRadioGroup::GetColumns, &TKvRadioGroup::SetColumns);
     c.Property("ItemIndex", &TKvRadioGroup::GetItemIndex, &TKvRadioGroup::SetItemIndex);
     c.Property("Items", &TKvRadioGroup::GetItems, &TKvRadioGroup::SetItems);
-    c.Event("OnClick", &TKvRadioGroup::OnClick);
 }
 
 TKvRadioGroup::TKvRadioGroup() : items_(std::make_unique<TStringList>()) {

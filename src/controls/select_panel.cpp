@@ -13,6 +13,7 @@
 namespace kvc::controls {
 
 KVC_REGISTER_CLASS(TSelectPanel) {
+    c.Publish({"OnKeyDown", "OnKeyUp", "OnKeyPress", "OnMouseMove"});
     c.Property("AutoChangeDateSite", &TSelectPanel::GetAutoChangeDateSite,
                &TSelectPanel::SetAutoChangeDateSite);
     c.Property("BeginWords", &TSelectPanel::GetBeginWords, &TSelectPanel::SetBeginWords);
@@ -52,10 +53,6 @@ KVC_REGISTER_CLASS(TSelectPanel) {
     c.Event("OnItemSelect", &TSelectPanel::OnItemSelect);
     c.Event("OnItemChange", &TSelectPanel::OnItemChange);
     c.Event("OnItemChanging", &TSelectPanel::OnItemChanging);
-    c.Event("OnKeyDown", &TSelectPanel::OnKeyDown);
-    c.Event("OnKeyUp", &TSelectPanel::OnKeyUp);
-    c.Event("OnKeyPress", &TSelectPanel::OnKeyPress);
-    c.Event("OnMouseMove", &TSelectPanel::OnMouseMove);
     KVC_METHOD(LookupClick);
     KVC_METHOD(DeleteClick);
     KVC_METHOD(ClearClick);

@@ -43,6 +43,24 @@ KVC_REGISTER_CLASS(TControl) {
     c.Property("Height", &TControl::GetHeight, &TControl::SetHeight);
     c.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor);
     c.Property("Hint", &TControl::GetHint, &TControl::SetHint);
+    // Each kind of control publishes the ones it shows.
+    c.Declare("Align", &TControl::GetAlign, &TControl::SetAlign);
+    c.Declare("Anchors", &TControl::GetAnchors, &TControl::SetAnchors);
+    c.Declare("Caption", &TControl::GetCaption, &TControl::SetCaption);
+    c.Declare("Color", &TControl::GetColor, &TControl::SetColor);
+    c.Declare("Enabled", &TControl::GetEnabled, &TControl::SetEnabled);
+    c.Declare("Font", &TControl::GetFont, &TControl::SetFont);
+    c.Declare("ParentColor", &TControl::GetParentColor, &TControl::SetParentColor);
+    c.Declare("ParentFont", &TControl::GetParentFont, &TControl::SetParentFont);
+    c.Declare("ParentShowHint", &TControl::GetParentShowHint, &TControl::SetParentShowHint);
+    c.Declare("ShowHint", &TControl::GetShowHint, &TControl::SetShowHint);
+    c.Declare("Visible", &TControl::GetVisible, &TControl::SetVisible);
+    c.DeclareEvent("OnClick", &TControl::OnClick);
+    c.DeclareEvent("OnDblClick", &TControl::OnDblClick);
+    c.DeclareEvent("OnMouseDown", &TControl::OnMouseDown);
+    c.DeclareEvent("OnMouseMove", &TControl::OnMouseMove);
+    c.DeclareEvent("OnMouseUp", &TControl::OnMouseUp);
+    c.DeclareEvent("OnResize", &TControl::OnResize);
 }
 
 TControl::TControl() : font_(std::make_unique<TFont>()) {

@@ -513,39 +513,29 @@ void TCustomForm::BeforeDestruction() {
 }
 
 KVC_REGISTER_CLASS(TForm) {
+    c.Publish(
+        {"Align", "Caption", "Color", "Enabled", "Font", "ParentFont", "ShowHint", "Visible"});
+    c.Publish({"OnClick", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnResize"});
     c.Property("ActiveControl", &TForm::GetActiveControl, &TForm::SetActiveControl);
-    c.Property("Align", &TForm::GetAlign, &TForm::SetAlign);
     c.Property("BorderIcons", &TForm::GetBorderIcons, &TForm::SetBorderIcons);
     c.Property("BorderStyle", &TForm::GetBorderStyle, &TForm::SetBorderStyle);
-    c.Property("Caption", &TForm::GetCaption, &TForm::SetCaption);
     c.Property("ClientHeight", &TForm::GetClientHeight, &TForm::SetClientHeight);
     c.Property("ClientWidth", &TForm::GetClientWidth, &TForm::SetClientWidth);
-    c.Property("Color", &TForm::GetColor, &TForm::SetColor);
-    c.Property("Enabled", &TForm::GetEnabled, &TForm::SetEnabled);
-    c.Property("Font", &TForm::GetFont, &TForm::SetFont);
     c.Property("FormStyle", &TForm::GetFormStyle, &TForm::SetFormStyle);
     c.Property("KeyPreview", &TForm::GetKeyPreview, &TForm::SetKeyPreview);
     c.Property("OldCreateOrder", &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder);
-    c.Property("ParentFont", &TForm::GetParentFont, &TForm::SetParentFont);
     c.Property("PixelsPerInch", &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch);
     c.Property("Position", &TForm::GetPosition, &TForm::SetPosition);
     c.Property("Scaled", &TForm::GetScaled, &TForm::SetScaled);
-    c.Property("ShowHint", &TForm::GetShowHint, &TForm::SetShowHint);
     c.Property("TextHeight", &TForm::GetTextHeight, &TForm::SetTextHeight);
-    c.Property("Visible", &TForm::GetVisible, &TForm::SetVisible);
     c.Property("WindowState", &TForm::GetWindowState, &TForm::SetWindowState);
     c.Event("OnActivate", &TForm::OnActivate);
-    c.Event("OnClick", &TForm::OnClick);
     c.Event("OnClose", &TForm::OnClose);
     c.Event("OnCloseQuery", &TForm::OnCloseQuery);
     c.Event("OnCreate", &TForm::OnCreate);
     c.Event("OnDeactivate", &TForm::OnDeactivate);
     c.Event("OnDestroy", &TForm::OnDestroy);
     c.Event("OnHide", &TForm::OnHide);
-    c.Event("OnKeyDown", &TForm::OnKeyDown);
-    c.Event("OnKeyPress", &TForm::OnKeyPress);
-    c.Event("OnKeyUp", &TForm::OnKeyUp);
-    c.Event("OnResize", &TForm::OnResize);
     c.Event("OnShow", &TForm::OnShow);
 }
 

@@ -9,7 +9,16 @@
 
 namespace kvc {
 
-KVC_REGISTER_CLASS(TWinControl) {}
+KVC_REGISTER_CLASS(TWinControl) {
+    // Each kind of windowed control publishes the ones it shows.
+    c.Declare("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
+    c.Declare("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop);
+    c.DeclareEvent("OnEnter", &TWinControl::OnEnter);
+    c.DeclareEvent("OnExit", &TWinControl::OnExit);
+    c.DeclareEvent("OnKeyDown", &TWinControl::OnKeyDown);
+    c.DeclareEvent("OnKeyPress", &TWinControl::OnKeyPress);
+    c.DeclareEvent("OnKeyUp", &TWinControl::OnKeyUp);
+}
 
 TWinControl::TWinControl() = default;
 

@@ -1,6 +1,8 @@
 #include "test_forms.h"
+#include "toolkit/core/class_builder.h"
 #include "toolkit/core/properties.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace kvc::test {
@@ -66,6 +68,68 @@ TEST(Reflection, ObjectPropertiesKnowReferencesFromHeldObjects) {
     EXPECT_TRUE(label->FindProperty("FocusControl")->isReference);
     EXPECT_FALSE(label->FindProperty("Font")->isReference);
     EXPECT_EQ(label->FindProperty("Font")->ObjectClass(), &TFont::StaticClassInfo());
+}
+
+// What a class publishes: its own properties and, of those its ancestors
+// declare without publishing, the ones it names; never the others.
+struct PublishedCase {
+    const char* className;
+    std::vector<std::string> names; // besides those every control publishes
+};
+
+TEST(Reflection, EachControlPublishesItsOwnChoiceOfTheDeclaredProperties) {
+    const std::vector<std::string> everyControl = {"Name",  "Tag",    "Left",   "Top",
+                                                   "Width", "Height", "Cursor", "Hint"};
+    const PublishedCase cases[] = {
+        {"TCheckBox",
+         {"Alignment", "AllowGrayed", "Anchors",     "Caption",    "Checked",        "Color",
+          "Enabled",   "Font",        "ParentColor", "ParentFont", "ParentShowHint", "ShowHint",
+          "State",     "TabOrder",    "TabStop",     "Visible",    "OnClick",        "OnEnter",
+          "OnExit",    "OnKeyDown",   "OnKeyPress",  "OnKeyUp",    "OnMouseDown",    "OnMouseUp"}},
+        {"TSpeedButton",
+         {"AllowAllUp", "Anchors",        "Caption",     "Down",     "Enabled",     "Flat",
+          "Font",       "Glyph",          "GroupIndex",  "Layout",   "Margin",      "NumGlyphs",
+          "ParentFont", "ParentShowHint", "ShowHint",    "Spacing",  "Transparent", "Visible",
+          "OnClick",    "OnDblClick",     "OnMouseDown", "OnMouseUp"}},
+        {"TLabel", {"Align",       "Alignment",  "Anchors",        "AutoSize",      "Caption",
+                    "Color",       "Enabled",    "FocusControl",   "Font",          "Layout",
+                    "ParentColor", "ParentFont", "ParentShowHint", "ShowAccelChar", "ShowHint",
+                    "Transparent", "Visible",    "WordWrap",       "OnClick",       "OnDblClick",
+                    "OnMouseDown", "OnMouseUp"}},
+        {"TDBNavigator",
+         {"Align", "BeforeAction", "ConfirmDelete", "DataSource", "Enabled", "Flat", "Hints",
+          "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible", "VisibleButtons",
+          "OnClick"}},
+    };
+    for (const PublishedCase& c : cases) {
+        SCOPED_TRACE(c.className);
+        const TClassInfo* cls = FindClass(c.className);
+        ASSERT_NE(cls, nullptr);
+        std::vector<std::string> names;
+        for (const TPropInfo* p : cls->Properties()) {
+            names.push_back(p->name);
+        }
+        std::vector<std::string> expected = everyControl;
+        expected.insert(expected.end(), c.names.begin(), c.names.end());
+        EXPECT_THAT(names, ::testing::UnorderedElementsAreArray(expected));
+    }
+    // The navigator's own OnClick names the button clicked.
+    EXPECT_EQ(FindClass("TDBNavigator")->FindProperty("OnClick")->signature->name,
+              "TNavClickEvent");
+}
+
+// A control that publishes what only windowed controls declare.
+class TProbeBadPublish : public TControl {
+    KVC_CLASS(TProbeBadPublish, TControl)
+};
+KVC_REGISTER_CLASS(TProbeBadPublish) {
+    c.Publish({"Caption", "TabStop"});
+}
+
+TEST(Reflection, PublishingWhatNoAncestorDeclaresIsRefused) {
+    EXPECT_THAT([] { TProbeBadPublish::StaticClassInfo(); },
+                ::testing::ThrowsMessage<EInvalidOperation>(
+                    "TProbeBadPublish cannot publish TabStop: no ancestor declares it"));
 }
 
 TEST(Events, BoundHandlersCompareByCodeAndData) {

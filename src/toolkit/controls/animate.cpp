@@ -7,20 +7,16 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TAnimate) {
+    c.Publish({"Align", "Anchors", "Color", "ParentColor", "Visible"});
     c.Property("Active", &TAnimate::GetActive, &TAnimate::SetActive);
-    c.Property("Align", &TAnimate::GetAlign, &TAnimate::SetAlign);
-    c.Property("Anchors", &TAnimate::GetAnchors, &TAnimate::SetAnchors);
     c.Property("Center", &TAnimate::GetCenter, &TAnimate::SetCenter);
-    c.Property("Color", &TAnimate::GetColor, &TAnimate::SetColor);
     c.Property("CommonAVI", &TAnimate::GetCommonAVI, &TAnimate::SetCommonAVI);
     c.Property("FileName", &TAnimate::GetFileName, &TAnimate::SetFileName);
-    c.Property("ParentColor", &TAnimate::GetParentColor, &TAnimate::SetParentColor);
     c.Property("Repetitions", &TAnimate::GetRepetitions, &TAnimate::SetRepetitions);
     c.Property("StartFrame", &TAnimate::GetStartFrame, &TAnimate::SetStartFrame);
     c.Property("StopFrame", &TAnimate::GetStopFrame, &TAnimate::SetStopFrame);
     c.Property("Timers", &TAnimate::GetTimers, &TAnimate::SetTimers);
     c.Property("Transparent", &TAnimate::GetTransparent, &TAnimate::SetTransparent);
-    c.Property("Visible", &TAnimate::GetVisible, &TAnimate::SetVisible);
     c.Event("OnClose", &TAnimate::OnClose);
     c.Event("OnOpen", &TAnimate::OnOpen);
     c.Event("OnStart", &TAnimate::OnStart);

@@ -5,27 +5,13 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TButton) {
-    c.Property("Anchors", &TButton::GetAnchors, &TButton::SetAnchors);
+    c.Publish({"Anchors", "Caption", "Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint",
+               "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp", "OnMouseDown",
+               "OnMouseUp"});
     c.Property("Cancel", &TButton::GetCancel, &TButton::SetCancel);
-    c.Property("Caption", &TButton::GetCaption, &TButton::SetCaption);
     c.Property("Default", &TButton::GetDefault, &TButton::SetDefault);
-    c.Property("Enabled", &TButton::GetEnabled, &TButton::SetEnabled);
-    c.Property("Font", &TButton::GetFont, &TButton::SetFont);
     c.Property("ModalResult", &TButton::GetModalResult, &TButton::SetModalResult);
-    c.Property("ParentFont", &TButton::GetParentFont, &TButton::SetParentFont);
-    c.Property("ParentShowHint", &TButton::GetParentShowHint, &TButton::SetParentShowHint);
-    c.Property("ShowHint", &TButton::GetShowHint, &TButton::SetShowHint);
-    c.Property("TabOrder", &TButton::GetTabOrder, &TButton::SetTabOrder);
-    c.Property("TabStop", &TButton::GetTabStop, &TButton::SetTabStop);
-    c.Property("Visible", &TButton::GetVisible, &TButton::SetVisible);
-    c.Event("OnClick", &TButton::OnClick);
-    c.Event("OnEnter", &TButton::OnEnter);
-    c.Event("OnExit", &TButton::OnExit);
-    c.Event("OnKeyDown", &TButton::OnKeyDown);
-    c.Event("OnKeyPress", &TButton::OnKeyPress);
-    c.Event("OnKeyUp", &TButton::OnKeyUp);
-    c.Event("OnMouseDown", &TButton::OnMouseDown);
-    c.Event("OnMouseUp", &TButton::OnMouseUp);
 }
 
 TButton::TButton() {

@@ -10,35 +10,20 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TComboBox) {
-    c.Property("Anchors", &TComboBox::GetAnchors, &TComboBox::SetAnchors);
-    c.Property("Color", &TComboBox::GetColor, &TComboBox::SetColor);
+    c.Publish({"Anchors", "Color", "Enabled", "Font", "ParentColor", "ParentFont", "ParentShowHint",
+               "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp"});
     c.Property("DropDownCount", &TComboBox::GetDropDownCount, &TComboBox::SetDropDownCount);
-    c.Property("Enabled", &TComboBox::GetEnabled, &TComboBox::SetEnabled);
-    c.Property("Font", &TComboBox::GetFont, &TComboBox::SetFont);
     c.Property("ItemHeight", &TComboBox::GetItemHeight, &TComboBox::SetItemHeight);
     c.Property("Items", &TComboBox::GetItems, &TComboBox::SetItems);
     c.Property("ItemIndex", &TComboBox::GetItemIndex, &TComboBox::SetItemIndex);
     c.Property("MaxLength", &TComboBox::GetMaxLength, &TComboBox::SetMaxLength);
-    c.Property("ParentColor", &TComboBox::GetParentColor, &TComboBox::SetParentColor);
-    c.Property("ParentFont", &TComboBox::GetParentFont, &TComboBox::SetParentFont);
-    c.Property("ParentShowHint", &TComboBox::GetParentShowHint, &TComboBox::SetParentShowHint);
-    c.Property("ShowHint", &TComboBox::GetShowHint, &TComboBox::SetShowHint);
     c.Property("Sorted", &TComboBox::GetSorted, &TComboBox::SetSorted);
     c.Property("Style", &TComboBox::GetStyle, &TComboBox::SetStyle);
-    c.Property("TabOrder", &TComboBox::GetTabOrder, &TComboBox::SetTabOrder);
-    c.Property("TabStop", &TComboBox::GetTabStop, &TComboBox::SetTabStop);
     c.Property("Text", &TComboBox::GetText, &TComboBox::SetText);
-    c.Property("Visible", &TComboBox::GetVisible, &TComboBox::SetVisible);
     c.Event("OnChange", &TComboBox::OnChange);
-    c.Event("OnClick", &TComboBox::OnClick);
-    c.Event("OnDblClick", &TComboBox::OnDblClick);
     c.Event("OnDrawItem", &TComboBox::OnDrawItem);
     c.Event("OnDropDown", &TComboBox::OnDropDown);
-    c.Event("OnEnter", &TComboBox::OnEnter);
-    c.Event("OnExit", &TComboBox::OnExit);
-    c.Event("OnKeyDown", &TComboBox::OnKeyDown);
-    c.Event("OnKeyPress", &TComboBox::OnKeyPress);
-    c.Event("OnKeyUp", &TComboBox::OnKeyUp);
     c.Event("OnMeasureItem", &TComboBox::OnMeasureItem);
 }
 

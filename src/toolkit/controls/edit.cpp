@@ -9,35 +9,18 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TCustomEdit) {
-    c.Property("Align", &TCustomEdit::GetAlign, &TCustomEdit::SetAlign);
-    c.Property("Anchors", &TCustomEdit::GetAnchors, &TCustomEdit::SetAnchors);
+    c.Publish({"Align", "Anchors", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
+               "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+               "OnMouseDown", "OnMouseUp"});
     c.Property("AutoSelect", &TCustomEdit::GetAutoSelect, &TCustomEdit::SetAutoSelect);
     c.Property("CharCase", &TCustomEdit::GetCharCase, &TCustomEdit::SetCharCase);
-    c.Property("Color", &TCustomEdit::GetColor, &TCustomEdit::SetColor);
-    c.Property("Enabled", &TCustomEdit::GetEnabled, &TCustomEdit::SetEnabled);
-    c.Property("Font", &TCustomEdit::GetFont, &TCustomEdit::SetFont);
     c.Property("ImeName", &TCustomEdit::GetImeName, &TCustomEdit::SetImeName);
     c.Property("MaxLength", &TCustomEdit::GetMaxLength, &TCustomEdit::SetMaxLength);
-    c.Property("ParentColor", &TCustomEdit::GetParentColor, &TCustomEdit::SetParentColor);
-    c.Property("ParentFont", &TCustomEdit::GetParentFont, &TCustomEdit::SetParentFont);
-    c.Property("ParentShowHint", &TCustomEdit::GetParentShowHint, &TCustomEdit::SetParentShowHint);
     c.Property("PasswordChar", &TCustomEdit::GetPasswordChar, &TCustomEdit::SetPasswordChar);
     c.Property("ReadOnly", &TCustomEdit::GetReadOnly, &TCustomEdit::SetReadOnly);
-    c.Property("ShowHint", &TCustomEdit::GetShowHint, &TCustomEdit::SetShowHint);
-    c.Property("TabOrder", &TCustomEdit::GetTabOrder, &TCustomEdit::SetTabOrder);
-    c.Property("TabStop", &TCustomEdit::GetTabStop, &TCustomEdit::SetTabStop);
     c.Property("Text", &TCustomEdit::GetText, &TCustomEdit::SetText);
-    c.Property("Visible", &TCustomEdit::GetVisible, &TCustomEdit::SetVisible);
     c.Event("OnChange", &TCustomEdit::OnChange);
-    c.Event("OnClick", &TCustomEdit::OnClick);
-    c.Event("OnDblClick", &TCustomEdit::OnDblClick);
-    c.Event("OnEnter", &TCustomEdit::OnEnter);
-    c.Event("OnExit", &TCustomEdit::OnExit);
-    c.Event("OnKeyDown", &TCustomEdit::OnKeyDown);
-    c.Event("OnKeyPress", &TCustomEdit::OnKeyPress);
-    c.Event("OnKeyUp", &TCustomEdit::OnKeyUp);
-    c.Event("OnMouseDown", &TCustomEdit::OnMouseDown);
-    c.Event("OnMouseUp", &TCustomEdit::OnMouseUp);
 }
 
 KVC_REGISTER_CLASS(TEdit) {}

@@ -506,41 +506,24 @@ TCustomGrid* GridOfControl(TControl* control) {
 }
 
 KVC_REGISTER_CLASS(TDrawGrid) {
-    c.Property("Align", &TDrawGrid::GetAlign, &TDrawGrid::SetAlign);
-    c.Property("Anchors", &TDrawGrid::GetAnchors, &TDrawGrid::SetAnchors);
-    c.Property("Color", &TDrawGrid::GetColor, &TDrawGrid::SetColor);
+    c.Publish({"Align", "Anchors", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
+               "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+               "OnMouseDown", "OnMouseUp"});
     c.Property("ColCount", &TDrawGrid::GetColCount, &TDrawGrid::SetColCount);
     c.Property("DefaultColWidth", &TDrawGrid::GetDefaultColWidth, &TDrawGrid::SetDefaultColWidth);
     c.Property("DefaultDrawing", &TDrawGrid::GetDefaultDrawing, &TDrawGrid::SetDefaultDrawing);
     c.Property("DefaultRowHeight", &TDrawGrid::GetDefaultRowHeight,
                &TDrawGrid::SetDefaultRowHeight);
-    c.Property("Enabled", &TDrawGrid::GetEnabled, &TDrawGrid::SetEnabled);
     c.Property("FixedColor", &TDrawGrid::GetFixedColor, &TDrawGrid::SetFixedColor);
     c.Property("FixedCols", &TDrawGrid::GetFixedCols, &TDrawGrid::SetFixedCols);
     c.Property("FixedRows", &TDrawGrid::GetFixedRows, &TDrawGrid::SetFixedRows);
-    c.Property("Font", &TDrawGrid::GetFont, &TDrawGrid::SetFont);
     c.Property("GridLineWidth", &TDrawGrid::GetGridLineWidth, &TDrawGrid::SetGridLineWidth);
     c.Property("Options", &TDrawGrid::GetOptions, &TDrawGrid::SetOptions);
-    c.Property("ParentColor", &TDrawGrid::GetParentColor, &TDrawGrid::SetParentColor);
-    c.Property("ParentFont", &TDrawGrid::GetParentFont, &TDrawGrid::SetParentFont);
-    c.Property("ParentShowHint", &TDrawGrid::GetParentShowHint, &TDrawGrid::SetParentShowHint);
     c.Property("RowCount", &TDrawGrid::GetRowCount, &TDrawGrid::SetRowCount);
     c.Property("ScrollBars", &TDrawGrid::GetScrollBars, &TDrawGrid::SetScrollBars);
-    c.Property("ShowHint", &TDrawGrid::GetShowHint, &TDrawGrid::SetShowHint);
-    c.Property("TabOrder", &TDrawGrid::GetTabOrder, &TDrawGrid::SetTabOrder);
-    c.Property("TabStop", &TDrawGrid::GetTabStop, &TDrawGrid::SetTabStop);
-    c.Property("Visible", &TDrawGrid::GetVisible, &TDrawGrid::SetVisible);
-    c.Event("OnClick", &TDrawGrid::OnClick);
-    c.Event("OnDblClick", &TDrawGrid::OnDblClick);
     c.Event("OnDrawCell", &TDrawGrid::OnDrawCell);
-    c.Event("OnEnter", &TDrawGrid::OnEnter);
-    c.Event("OnExit", &TDrawGrid::OnExit);
     c.Event("OnGetEditText", &TDrawGrid::OnGetEditText);
-    c.Event("OnKeyDown", &TDrawGrid::OnKeyDown);
-    c.Event("OnKeyPress", &TDrawGrid::OnKeyPress);
-    c.Event("OnKeyUp", &TDrawGrid::OnKeyUp);
-    c.Event("OnMouseDown", &TDrawGrid::OnMouseDown);
-    c.Event("OnMouseUp", &TDrawGrid::OnMouseUp);
     c.Event("OnSelectCell", &TDrawGrid::OnSelectCell);
     c.Event("OnSetEditText", &TDrawGrid::OnSetEditText);
     c.Event("OnTopLeftChanged", &TDrawGrid::OnTopLeftChanged);

@@ -7,26 +7,10 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TGroupBox) {
-    c.Property("Align", &TGroupBox::GetAlign, &TGroupBox::SetAlign);
-    c.Property("Anchors", &TGroupBox::GetAnchors, &TGroupBox::SetAnchors);
-    c.Property("Caption", &TGroupBox::GetCaption, &TGroupBox::SetCaption);
-    c.Property("Color", &TGroupBox::GetColor, &TGroupBox::SetColor);
-    c.Property("Enabled", &TGroupBox::GetEnabled, &TGroupBox::SetEnabled);
-    c.Property("Font", &TGroupBox::GetFont, &TGroupBox::SetFont);
-    c.Property("ParentColor", &TGroupBox::GetParentColor, &TGroupBox::SetParentColor);
-    c.Property("ParentFont", &TGroupBox::GetParentFont, &TGroupBox::SetParentFont);
-    c.Property("ParentShowHint", &TGroupBox::GetParentShowHint, &TGroupBox::SetParentShowHint);
-    c.Property("ShowHint", &TGroupBox::GetShowHint, &TGroupBox::SetShowHint);
-    c.Property("TabOrder", &TGroupBox::GetTabOrder, &TGroupBox::SetTabOrder);
-    c.Property("TabStop", &TGroupBox::GetTabStop, &TGroupBox::SetTabStop);
-    c.Property("Visible", &TGroupBox::GetVisible, &TGroupBox::SetVisible);
-    c.Event("OnClick", &TGroupBox::OnClick);
-    c.Event("OnDblClick", &TGroupBox::OnDblClick);
-    c.Event("OnEnter", &TGroupBox::OnEnter);
-    c.Event("OnExit", &TGroupBox::OnExit);
-    c.Event("OnMouseDown", &TGroupBox::OnMouseDown);
-    c.Event("OnMouseUp", &TGroupBox::OnMouseUp);
-    c.Event("OnResize", &TGroupBox::OnResize);
+    c.Publish({"Align", "Anchors", "Caption", "Color", "Enabled", "Font", "ParentColor",
+               "ParentFont", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish(
+        {"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnMouseDown", "OnMouseUp", "OnResize"});
 }
 
 TGroupBox::TGroupBox() {

@@ -5,28 +5,16 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TLabel) {
-    c.Property("Align", &TLabel::GetAlign, &TLabel::SetAlign);
+    c.Publish({"Align", "Anchors", "Caption", "Color", "Enabled", "Font", "ParentColor",
+               "ParentFont", "ParentShowHint", "ShowHint", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnMouseDown", "OnMouseUp"});
     c.Property("Alignment", &TLabel::GetAlignment, &TLabel::SetAlignment);
-    c.Property("Anchors", &TLabel::GetAnchors, &TLabel::SetAnchors);
     c.Property("AutoSize", &TLabel::GetAutoSize, &TLabel::SetAutoSize);
-    c.Property("Caption", &TLabel::GetCaption, &TLabel::SetCaption);
-    c.Property("Color", &TLabel::GetColor, &TLabel::SetColor);
-    c.Property("Enabled", &TLabel::GetEnabled, &TLabel::SetEnabled);
     c.Property("FocusControl", &TLabel::GetFocusControl, &TLabel::SetFocusControl);
-    c.Property("Font", &TLabel::GetFont, &TLabel::SetFont);
     c.Property("Layout", &TLabel::GetLayout, &TLabel::SetLayout);
-    c.Property("ParentColor", &TLabel::GetParentColor, &TLabel::SetParentColor);
-    c.Property("ParentFont", &TLabel::GetParentFont, &TLabel::SetParentFont);
-    c.Property("ParentShowHint", &TLabel::GetParentShowHint, &TLabel::SetParentShowHint);
     c.Property("ShowAccelChar", &TLabel::GetShowAccelChar, &TLabel::SetShowAccelChar);
-    c.Property("ShowHint", &TLabel::GetShowHint, &TLabel::SetShowHint);
     c.Property("Transparent", &TLabel::GetTransparent, &TLabel::SetTransparent);
-    c.Property("Visible", &TLabel::GetVisible, &TLabel::SetVisible);
     c.Property("WordWrap", &TLabel::GetWordWrap, &TLabel::SetWordWrap);
-    c.Event("OnClick", &TLabel::OnClick);
-    c.Event("OnDblClick", &TLabel::OnDblClick);
-    c.Event("OnMouseDown", &TLabel::OnMouseDown);
-    c.Event("OnMouseUp", &TLabel::OnMouseUp);
 }
 
 TLabel::TLabel() {

@@ -15,33 +15,18 @@ constexpr int kFrame = 2;
 } // namespace
 
 KVC_REGISTER_CLASS(TListBox) {
-    c.Property("Align", &TListBox::GetAlign, &TListBox::SetAlign);
-    c.Property("Anchors", &TListBox::GetAnchors, &TListBox::SetAnchors);
-    c.Property("Color", &TListBox::GetColor, &TListBox::SetColor);
-    c.Property("Enabled", &TListBox::GetEnabled, &TListBox::SetEnabled);
-    c.Property("Font", &TListBox::GetFont, &TListBox::SetFont);
+    c.Publish({"Align", "Anchors", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
+               "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress",
+               "OnMouseDown", "OnMouseUp"});
     c.Property("IntegralHeight", &TListBox::GetIntegralHeight, &TListBox::SetIntegralHeight);
     c.Property("ItemHeight", &TListBox::GetItemHeight, &TListBox::SetItemHeight);
     c.Property("Items", &TListBox::GetItems, &TListBox::SetItems);
     c.Property("ItemIndex", &TListBox::GetItemIndex, &TListBox::SetItemIndex);
-    c.Property("ParentColor", &TListBox::GetParentColor, &TListBox::SetParentColor);
-    c.Property("ParentFont", &TListBox::GetParentFont, &TListBox::SetParentFont);
-    c.Property("ShowHint", &TListBox::GetShowHint, &TListBox::SetShowHint);
     c.Property("Sorted", &TListBox::GetSorted, &TListBox::SetSorted);
     c.Property("Style", &TListBox::GetStyle, &TListBox::SetStyle);
-    c.Property("TabOrder", &TListBox::GetTabOrder, &TListBox::SetTabOrder);
-    c.Property("TabStop", &TListBox::GetTabStop, &TListBox::SetTabStop);
-    c.Property("Visible", &TListBox::GetVisible, &TListBox::SetVisible);
-    c.Event("OnClick", &TListBox::OnClick);
-    c.Event("OnDblClick", &TListBox::OnDblClick);
     c.Event("OnDrawItem", &TListBox::OnDrawItem);
-    c.Event("OnEnter", &TListBox::OnEnter);
-    c.Event("OnExit", &TListBox::OnExit);
-    c.Event("OnKeyDown", &TListBox::OnKeyDown);
-    c.Event("OnKeyPress", &TListBox::OnKeyPress);
     c.Event("OnMeasureItem", &TListBox::OnMeasureItem);
-    c.Event("OnMouseDown", &TListBox::OnMouseDown);
-    c.Event("OnMouseUp", &TListBox::OnMouseUp);
 }
 
 TListBox::TListBox() : items_(std::make_unique<TStringList>()) {

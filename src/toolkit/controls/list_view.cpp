@@ -124,44 +124,28 @@ int TListItems::IndexOf(const TListItem* item) const {
 }
 
 KVC_REGISTER_CLASS(TListView) {
-    c.Property("Align", &TListView::GetAlign, &TListView::SetAlign);
-    c.Property("Anchors", &TListView::GetAnchors, &TListView::SetAnchors);
-    c.Property("Color", &TListView::GetColor, &TListView::SetColor);
+    c.Publish({"Align", "Anchors", "Color", "Enabled", "Font", "ParentFont", "ParentShowHint",
+               "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+               "OnMouseDown", "OnMouseUp"});
     c.Property("ColumnClick", &TListView::GetColumnClick, &TListView::SetColumnClick);
     c.Property("Columns", &TListView::GetColumns, &TListView::SetColumns);
-    c.Property("Enabled", &TListView::GetEnabled, &TListView::SetEnabled);
-    c.Property("Font", &TListView::GetFont, &TListView::SetFont);
     c.Property("GridLines", &TListView::GetGridLines, &TListView::SetGridLines);
     c.Property("HideSelection", &TListView::GetHideSelection, &TListView::SetHideSelection);
     c.Property("LargeImages", &TListView::GetLargeImages, &TListView::SetLargeImages);
     c.Property("MultiSelect", &TListView::GetMultiSelect, &TListView::SetMultiSelect);
-    c.Property("ParentFont", &TListView::GetParentFont, &TListView::SetParentFont);
-    c.Property("ParentShowHint", &TListView::GetParentShowHint, &TListView::SetParentShowHint);
     c.Property("ReadOnly", &TListView::GetReadOnly, &TListView::SetReadOnly);
     c.Property("RowSelect", &TListView::GetRowSelect, &TListView::SetRowSelect);
     c.Property("ShowColumnHeaders", &TListView::GetShowColumnHeaders,
                &TListView::SetShowColumnHeaders);
-    c.Property("ShowHint", &TListView::GetShowHint, &TListView::SetShowHint);
     c.Property("SmallImages", &TListView::GetSmallImages, &TListView::SetSmallImages);
     c.Property("SortType", &TListView::GetSortType, &TListView::SetSortType);
-    c.Property("TabOrder", &TListView::GetTabOrder, &TListView::SetTabOrder);
-    c.Property("TabStop", &TListView::GetTabStop, &TListView::SetTabStop);
     c.Property("ViewStyle", &TListView::GetViewStyle, &TListView::SetViewStyle);
-    c.Property("Visible", &TListView::GetVisible, &TListView::SetVisible);
     c.Event("OnChange", &TListView::OnChange);
     c.Event("OnChanging", &TListView::OnChanging);
-    c.Event("OnClick", &TListView::OnClick);
     c.Event("OnCompare", &TListView::OnCompare);
-    c.Event("OnDblClick", &TListView::OnDblClick);
     c.Event("OnEdited", &TListView::OnEdited);
     c.Event("OnEditing", &TListView::OnEditing);
-    c.Event("OnEnter", &TListView::OnEnter);
-    c.Event("OnExit", &TListView::OnExit);
-    c.Event("OnKeyDown", &TListView::OnKeyDown);
-    c.Event("OnKeyPress", &TListView::OnKeyPress);
-    c.Event("OnKeyUp", &TListView::OnKeyUp);
-    c.Event("OnMouseDown", &TListView::OnMouseDown);
-    c.Event("OnMouseUp", &TListView::OnMouseUp);
     c.Event("OnSelectItem", &TListView::OnSelectItem);
 }
 

@@ -8,36 +8,19 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TMemo) {
-    c.Property("Align", &TMemo::GetAlign, &TMemo::SetAlign);
+    c.Publish({"Align", "Anchors", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
+               "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress", "OnKeyUp",
+               "OnMouseDown", "OnMouseUp"});
     c.Property("Alignment", &TMemo::GetAlignment, &TMemo::SetAlignment);
-    c.Property("Anchors", &TMemo::GetAnchors, &TMemo::SetAnchors);
-    c.Property("Color", &TMemo::GetColor, &TMemo::SetColor);
-    c.Property("Enabled", &TMemo::GetEnabled, &TMemo::SetEnabled);
-    c.Property("Font", &TMemo::GetFont, &TMemo::SetFont);
     c.Property("Lines", &TMemo::GetLines, &TMemo::SetLines);
     c.Property("MaxLength", &TMemo::GetMaxLength, &TMemo::SetMaxLength);
-    c.Property("ParentColor", &TMemo::GetParentColor, &TMemo::SetParentColor);
-    c.Property("ParentFont", &TMemo::GetParentFont, &TMemo::SetParentFont);
-    c.Property("ParentShowHint", &TMemo::GetParentShowHint, &TMemo::SetParentShowHint);
     c.Property("ReadOnly", &TMemo::GetReadOnly, &TMemo::SetReadOnly);
     c.Property("ScrollBars", &TMemo::GetScrollBars, &TMemo::SetScrollBars);
-    c.Property("ShowHint", &TMemo::GetShowHint, &TMemo::SetShowHint);
-    c.Property("TabOrder", &TMemo::GetTabOrder, &TMemo::SetTabOrder);
-    c.Property("TabStop", &TMemo::GetTabStop, &TMemo::SetTabStop);
-    c.Property("Visible", &TMemo::GetVisible, &TMemo::SetVisible);
     c.Property("WantReturns", &TMemo::GetWantReturns, &TMemo::SetWantReturns);
     c.Property("WantTabs", &TMemo::GetWantTabs, &TMemo::SetWantTabs);
     c.Property("WordWrap", &TMemo::GetWordWrap, &TMemo::SetWordWrap);
     c.Event("OnChange", &TMemo::OnChange);
-    c.Event("OnClick", &TMemo::OnClick);
-    c.Event("OnDblClick", &TMemo::OnDblClick);
-    c.Event("OnEnter", &TMemo::OnEnter);
-    c.Event("OnExit", &TMemo::OnExit);
-    c.Event("OnKeyDown", &TMemo::OnKeyDown);
-    c.Event("OnKeyPress", &TMemo::OnKeyPress);
-    c.Event("OnKeyUp", &TMemo::OnKeyUp);
-    c.Event("OnMouseDown", &TMemo::OnMouseDown);
-    c.Event("OnMouseUp", &TMemo::OnMouseUp);
 }
 
 TMemo::TMemo() : lines_(std::make_unique<TStringList>()) {

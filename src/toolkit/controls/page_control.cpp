@@ -9,20 +9,13 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TTabSheet) {
-    c.Property("Caption", &TTabSheet::GetCaption, &TTabSheet::SetCaption);
-    c.Property("Enabled", &TTabSheet::GetEnabled, &TTabSheet::SetEnabled);
-    c.Property("Font", &TTabSheet::GetFont, &TTabSheet::SetFont);
+    c.Publish({"Caption", "Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint"});
+    c.Publish({"OnEnter", "OnExit", "OnResize"});
     c.Property("ImageIndex", &TTabSheet::GetImageIndex, &TTabSheet::SetImageIndex);
     c.Property("PageControl", &TTabSheet::GetPageControl, &TTabSheet::SetPageControl);
     c.Property("PageIndex", &TTabSheet::GetPageIndex, &TTabSheet::SetPageIndex);
-    c.Property("ParentFont", &TTabSheet::GetParentFont, &TTabSheet::SetParentFont);
-    c.Property("ParentShowHint", &TTabSheet::GetParentShowHint, &TTabSheet::SetParentShowHint);
-    c.Property("ShowHint", &TTabSheet::GetShowHint, &TTabSheet::SetShowHint);
     c.Property("TabVisible", &TTabSheet::GetTabVisible, &TTabSheet::SetTabVisible);
-    c.Event("OnEnter", &TTabSheet::OnEnter);
-    c.Event("OnExit", &TTabSheet::OnExit);
     c.Event("OnHide", &TTabSheet::OnHide);
-    c.Event("OnResize", &TTabSheet::OnResize);
     c.Event("OnShow", &TTabSheet::OnShow);
 }
 
@@ -117,28 +110,17 @@ void TTabSheet::BeforeDestruction() {
 }
 
 KVC_REGISTER_CLASS(TPageControl) {
+    c.Publish({"Align", "Anchors", "Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint",
+               "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnEnter", "OnExit", "OnResize"});
     c.Property("ActivePage", &TPageControl::GetActivePage, &TPageControl::SetActivePage);
-    c.Property("Align", &TPageControl::GetAlign, &TPageControl::SetAlign);
-    c.Property("Anchors", &TPageControl::GetAnchors, &TPageControl::SetAnchors);
-    c.Property("Enabled", &TPageControl::GetEnabled, &TPageControl::SetEnabled);
-    c.Property("Font", &TPageControl::GetFont, &TPageControl::SetFont);
     c.Property("HotTrack", &TPageControl::GetHotTrack, &TPageControl::SetHotTrack);
     c.Property("MultiLine", &TPageControl::GetMultiLine, &TPageControl::SetMultiLine);
-    c.Property("ParentFont", &TPageControl::GetParentFont, &TPageControl::SetParentFont);
-    c.Property("ParentShowHint", &TPageControl::GetParentShowHint,
-               &TPageControl::SetParentShowHint);
-    c.Property("ShowHint", &TPageControl::GetShowHint, &TPageControl::SetShowHint);
     c.Property("TabHeight", &TPageControl::GetTabHeight, &TPageControl::SetTabHeight);
-    c.Property("TabOrder", &TPageControl::GetTabOrder, &TPageControl::SetTabOrder);
     c.Property("TabPosition", &TPageControl::GetTabPosition, &TPageControl::SetTabPosition);
-    c.Property("TabStop", &TPageControl::GetTabStop, &TPageControl::SetTabStop);
     c.Property("TabWidth", &TPageControl::GetTabWidth, &TPageControl::SetTabWidth);
-    c.Property("Visible", &TPageControl::GetVisible, &TPageControl::SetVisible);
     c.Event("OnChange", &TPageControl::OnChange);
     c.Event("OnChanging", &TPageControl::OnChanging);
-    c.Event("OnEnter", &TPageControl::OnEnter);
-    c.Event("OnExit", &TPageControl::OnExit);
-    c.Event("OnResize", &TPageControl::OnResize);
 }
 
 TPageControl::TPageControl() {

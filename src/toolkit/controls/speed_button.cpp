@@ -6,29 +6,19 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TSpeedButton) {
+    c.Publish({"Anchors", "Caption", "Enabled", "Font", "ParentFont", "ParentShowHint", "ShowHint",
+               "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnMouseDown", "OnMouseUp"});
     c.Property("AllowAllUp", &TSpeedButton::GetAllowAllUp, &TSpeedButton::SetAllowAllUp);
-    c.Property("Anchors", &TSpeedButton::GetAnchors, &TSpeedButton::SetAnchors);
-    c.Property("Caption", &TSpeedButton::GetCaption, &TSpeedButton::SetCaption);
     c.Property("Down", &TSpeedButton::GetDown, &TSpeedButton::SetDown);
-    c.Property("Enabled", &TSpeedButton::GetEnabled, &TSpeedButton::SetEnabled);
     c.Property("Flat", &TSpeedButton::GetFlat, &TSpeedButton::SetFlat);
-    c.Property("Font", &TSpeedButton::GetFont, &TSpeedButton::SetFont);
     c.Property("Glyph", &TSpeedButton::GetGlyph, &TSpeedButton::SetGlyph);
     c.Property("GroupIndex", &TSpeedButton::GetGroupIndex, &TSpeedButton::SetGroupIndex);
     c.Property("Layout", &TSpeedButton::GetLayout, &TSpeedButton::SetLayout);
     c.Property("Margin", &TSpeedButton::GetMargin, &TSpeedButton::SetMargin);
     c.Property("NumGlyphs", &TSpeedButton::GetNumGlyphs, &TSpeedButton::SetNumGlyphs);
-    c.Property("ParentFont", &TSpeedButton::GetParentFont, &TSpeedButton::SetParentFont);
-    c.Property("ParentShowHint", &TSpeedButton::GetParentShowHint,
-               &TSpeedButton::SetParentShowHint);
-    c.Property("ShowHint", &TSpeedButton::GetShowHint, &TSpeedButton::SetShowHint);
     c.Property("Spacing", &TSpeedButton::GetSpacing, &TSpeedButton::SetSpacing);
     c.Property("Transparent", &TSpeedButton::GetTransparent, &TSpeedButton::SetTransparent);
-    c.Property("Visible", &TSpeedButton::GetVisible, &TSpeedButton::SetVisible);
-    c.Event("OnClick", &TSpeedButton::OnClick);
-    c.Event("OnDblClick", &TSpeedButton::OnDblClick);
-    c.Event("OnMouseDown", &TSpeedButton::OnMouseDown);
-    c.Event("OnMouseUp", &TSpeedButton::OnMouseUp);
 }
 
 TSpeedButton::TSpeedButton() {

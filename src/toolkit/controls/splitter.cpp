@@ -7,14 +7,11 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TSplitter) {
-    c.Property("Align", &TSplitter::GetAlign, &TSplitter::SetAlign);
+    c.Publish({"Align", "Color", "ParentColor", "Visible"});
     c.Property("AutoSnap", &TSplitter::GetAutoSnap, &TSplitter::SetAutoSnap);
     c.Property("Beveled", &TSplitter::GetBeveled, &TSplitter::SetBeveled);
-    c.Property("Color", &TSplitter::GetColor, &TSplitter::SetColor);
     c.Property("MinSize", &TSplitter::GetMinSize, &TSplitter::SetMinSize);
-    c.Property("ParentColor", &TSplitter::GetParentColor, &TSplitter::SetParentColor);
     c.Property("ResizeStyle", &TSplitter::GetResizeStyle, &TSplitter::SetResizeStyle);
-    c.Property("Visible", &TSplitter::GetVisible, &TSplitter::SetVisible);
     c.Event("OnCanResize", &TSplitter::OnCanResize);
     c.Event("OnMoved", &TSplitter::OnMoved);
 }

@@ -28,19 +28,13 @@ void TStatusPanel::Assign(const TPersistent& source) {
 KVC_REGISTER_CLASS(TStatusPanels) {}
 
 KVC_REGISTER_CLASS(TStatusBar) {
-    c.Property("Align", &TStatusBar::GetAlign, &TStatusBar::SetAlign);
+    c.Publish({"Align", "Color", "Font", "ParentFont", "ParentShowHint", "ShowHint", "Visible"});
+    c.Publish({"OnClick"});
     c.Property("AutoHint", &TStatusBar::GetAutoHint, &TStatusBar::SetAutoHint);
-    c.Property("Color", &TStatusBar::GetColor, &TStatusBar::SetColor);
-    c.Property("Font", &TStatusBar::GetFont, &TStatusBar::SetFont);
     c.Property("Panels", &TStatusBar::GetPanels);
-    c.Property("ParentFont", &TStatusBar::GetParentFont, &TStatusBar::SetParentFont);
-    c.Property("ParentShowHint", &TStatusBar::GetParentShowHint, &TStatusBar::SetParentShowHint);
-    c.Property("ShowHint", &TStatusBar::GetShowHint, &TStatusBar::SetShowHint);
     c.Property("SimplePanel", &TStatusBar::GetSimplePanel, &TStatusBar::SetSimplePanel);
     c.Property("SimpleText", &TStatusBar::GetSimpleText, &TStatusBar::SetSimpleText);
     c.Property("SizeGrip", &TStatusBar::GetSizeGrip, &TStatusBar::SetSizeGrip);
-    c.Property("Visible", &TStatusBar::GetVisible, &TStatusBar::SetVisible);
-    c.Event("OnClick", &TStatusBar::OnClick);
     c.Event("OnDrawPanel", &TStatusBar::OnDrawPanel);
 }
 

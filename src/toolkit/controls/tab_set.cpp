@@ -7,24 +7,18 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TTabSet) {
-    c.Property("Align", &TTabSet::GetAlign, &TTabSet::SetAlign);
-    c.Property("Anchors", &TTabSet::GetAnchors, &TTabSet::SetAnchors);
+    c.Publish({"Align", "Anchors", "Enabled", "Font", "ParentShowHint", "ShowHint", "Visible"});
+    c.Publish({"OnClick"});
     c.Property("DitherBackground", &TTabSet::GetDitherBackground, &TTabSet::SetDitherBackground);
-    c.Property("Enabled", &TTabSet::GetEnabled, &TTabSet::SetEnabled);
     c.Property("EndMargin", &TTabSet::GetEndMargin, &TTabSet::SetEndMargin);
-    c.Property("Font", &TTabSet::GetFont, &TTabSet::SetFont);
-    c.Property("ParentShowHint", &TTabSet::GetParentShowHint, &TTabSet::SetParentShowHint);
     c.Property("SelectedColor", &TTabSet::GetSelectedColor, &TTabSet::SetSelectedColor);
-    c.Property("ShowHint", &TTabSet::GetShowHint, &TTabSet::SetShowHint);
     c.Property("StartMargin", &TTabSet::GetStartMargin, &TTabSet::SetStartMargin);
     c.Property("Style", &TTabSet::GetStyle, &TTabSet::SetStyle);
     c.Property("TabHeight", &TTabSet::GetTabHeight, &TTabSet::SetTabHeight);
     c.Property("TabIndex", &TTabSet::GetTabIndex, &TTabSet::SetTabIndex);
     c.Property("Tabs", &TTabSet::GetTabs, &TTabSet::SetTabs);
     c.Property("UnselectedColor", &TTabSet::GetUnselectedColor, &TTabSet::SetUnselectedColor);
-    c.Property("Visible", &TTabSet::GetVisible, &TTabSet::SetVisible);
     c.Event("OnChange", &TTabSet::OnChange);
-    c.Event("OnClick", &TTabSet::OnClick);
 }
 
 TTabSet::TTabSet() {

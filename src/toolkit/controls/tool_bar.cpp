@@ -8,21 +8,17 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TToolButton) {
+    c.Publish({"Caption", "Enabled", "ParentShowHint", "ShowHint", "Visible"});
+    c.Publish({"OnClick"});
     c.Property("AllowAllUp", &TToolButton::GetAllowAllUp, &TToolButton::SetAllowAllUp);
-    c.Property("Caption", &TToolButton::GetCaption, &TToolButton::SetCaption);
     c.Property("Down", &TToolButton::GetDown, &TToolButton::SetDown);
     c.Property("DropdownMenu", &TToolButton::GetDropdownMenu, &TToolButton::SetDropdownMenu);
-    c.Property("Enabled", &TToolButton::GetEnabled, &TToolButton::SetEnabled);
     c.Property("Grouped", &TToolButton::GetGrouped, &TToolButton::SetGrouped);
     c.Property("ImageIndex", &TToolButton::GetImageIndex, &TToolButton::SetImageIndex);
     c.Property("Indeterminate", &TToolButton::GetIndeterminate, &TToolButton::SetIndeterminate);
     c.Property("Marked", &TToolButton::GetMarked, &TToolButton::SetMarked);
-    c.Property("ParentShowHint", &TToolButton::GetParentShowHint, &TToolButton::SetParentShowHint);
-    c.Property("ShowHint", &TToolButton::GetShowHint, &TToolButton::SetShowHint);
     c.Property("Style", &TToolButton::GetStyle, &TToolButton::SetStyle);
-    c.Property("Visible", &TToolButton::GetVisible, &TToolButton::SetVisible);
     c.Property("Wrap", &TToolButton::GetWrap, &TToolButton::SetWrap);
-    c.Event("OnClick", &TToolButton::OnClick);
 }
 
 TToolButton::TToolButton() {
@@ -145,32 +141,22 @@ void TToolButton::BeforeDestruction() {
 }
 
 KVC_REGISTER_CLASS(TToolBar) {
-    c.Property("Align", &TToolBar::GetAlign, &TToolBar::SetAlign);
+    c.Publish({"Align", "Caption", "Color", "Enabled", "Font", "ParentColor", "ParentFont",
+               "ParentShowHint", "ShowHint", "TabOrder", "Visible"});
+    c.Publish({"OnClick", "OnResize"});
     c.Property("AutoSize", &TToolBar::GetAutoSize, &TToolBar::SetAutoSize);
     c.Property("ButtonHeight", &TToolBar::GetButtonHeight, &TToolBar::SetButtonHeight);
     c.Property("ButtonWidth", &TToolBar::GetButtonWidth, &TToolBar::SetButtonWidth);
-    c.Property("Caption", &TToolBar::GetCaption, &TToolBar::SetCaption);
-    c.Property("Color", &TToolBar::GetColor, &TToolBar::SetColor);
     c.Property("DisabledImages", &TToolBar::GetDisabledImages, &TToolBar::SetDisabledImages);
     c.Property("EdgeBorders", &TToolBar::GetEdgeBorders, &TToolBar::SetEdgeBorders);
-    c.Property("Enabled", &TToolBar::GetEnabled, &TToolBar::SetEnabled);
     c.Property("Flat", &TToolBar::GetFlat, &TToolBar::SetFlat);
-    c.Property("Font", &TToolBar::GetFont, &TToolBar::SetFont);
     c.Property("HotImages", &TToolBar::GetHotImages, &TToolBar::SetHotImages);
     c.Property("Images", &TToolBar::GetImages, &TToolBar::SetImages);
     c.Property("Indent", &TToolBar::GetIndent, &TToolBar::SetIndent);
     c.Property("List", &TToolBar::GetList, &TToolBar::SetList);
-    c.Property("ParentColor", &TToolBar::GetParentColor, &TToolBar::SetParentColor);
-    c.Property("ParentFont", &TToolBar::GetParentFont, &TToolBar::SetParentFont);
-    c.Property("ParentShowHint", &TToolBar::GetParentShowHint, &TToolBar::SetParentShowHint);
     c.Property("ShowCaptions", &TToolBar::GetShowCaptions, &TToolBar::SetShowCaptions);
-    c.Property("ShowHint", &TToolBar::GetShowHint, &TToolBar::SetShowHint);
-    c.Property("TabOrder", &TToolBar::GetTabOrder, &TToolBar::SetTabOrder);
     c.Property("Transparent", &TToolBar::GetTransparent, &TToolBar::SetTransparent);
-    c.Property("Visible", &TToolBar::GetVisible, &TToolBar::SetVisible);
     c.Property("Wrapable", &TToolBar::GetWrapable, &TToolBar::SetWrapable);
-    c.Event("OnClick", &TToolBar::OnClick);
-    c.Event("OnResize", &TToolBar::OnResize);
 }
 
 TToolBar::TToolBar() {

@@ -212,39 +212,25 @@ void TTreeNodes::Clear() {
 }
 
 KVC_REGISTER_CLASS(TTreeView) {
-    c.Property("Align", &TTreeView::GetAlign, &TTreeView::SetAlign);
-    c.Property("Anchors", &TTreeView::GetAnchors, &TTreeView::SetAnchors);
+    c.Publish({"Align", "Anchors", "Color", "Enabled", "Font", "ParentFont", "ParentShowHint",
+               "ShowHint", "TabOrder", "TabStop", "Visible"});
+    c.Publish({"OnClick", "OnDblClick", "OnEnter", "OnExit", "OnKeyDown", "OnKeyPress"});
     c.Property("AutoExpand", &TTreeView::GetAutoExpand, &TTreeView::SetAutoExpand);
-    c.Property("Color", &TTreeView::GetColor, &TTreeView::SetColor);
-    c.Property("Enabled", &TTreeView::GetEnabled, &TTreeView::SetEnabled);
-    c.Property("Font", &TTreeView::GetFont, &TTreeView::SetFont);
     c.Property("HideSelection", &TTreeView::GetHideSelection, &TTreeView::SetHideSelection);
     c.Property("Images", &TTreeView::GetImages, &TTreeView::SetImages);
     c.Property("Indent", &TTreeView::GetIndent, &TTreeView::SetIndent);
     c.Property("Items", &TTreeView::GetItems);
-    c.Property("ParentFont", &TTreeView::GetParentFont, &TTreeView::SetParentFont);
-    c.Property("ParentShowHint", &TTreeView::GetParentShowHint, &TTreeView::SetParentShowHint);
     c.Property("ReadOnly", &TTreeView::GetReadOnly, &TTreeView::SetReadOnly);
     c.Property("RowSelect", &TTreeView::GetRowSelect, &TTreeView::SetRowSelect);
     c.Property("ShowButtons", &TTreeView::GetShowButtons, &TTreeView::SetShowButtons);
-    c.Property("ShowHint", &TTreeView::GetShowHint, &TTreeView::SetShowHint);
     c.Property("ShowLines", &TTreeView::GetShowLines, &TTreeView::SetShowLines);
     c.Property("ShowRoot", &TTreeView::GetShowRoot, &TTreeView::SetShowRoot);
-    c.Property("TabOrder", &TTreeView::GetTabOrder, &TTreeView::SetTabOrder);
-    c.Property("TabStop", &TTreeView::GetTabStop, &TTreeView::SetTabStop);
-    c.Property("Visible", &TTreeView::GetVisible, &TTreeView::SetVisible);
     c.Event("OnChange", &TTreeView::OnChange);
     c.Event("OnChanging", &TTreeView::OnChanging);
-    c.Event("OnClick", &TTreeView::OnClick);
     c.Event("OnCollapsed", &TTreeView::OnCollapsed);
-    c.Event("OnDblClick", &TTreeView::OnDblClick);
     c.Event("OnDeletion", &TTreeView::OnDeletion);
     c.Event("OnEdited", &TTreeView::OnEdited);
-    c.Event("OnEnter", &TTreeView::OnEnter);
-    c.Event("OnExit", &TTreeView::OnExit);
     c.Event("OnExpanded", &TTreeView::OnExpanded);
-    c.Event("OnKeyDown", &TTreeView::OnKeyDown);
-    c.Event("OnKeyPress", &TTreeView::OnKeyPress);
 }
 
 TTreeView::TTreeView() : items_(std::make_unique<TTreeNodes>(this)) {

@@ -7,12 +7,20 @@
 //   c.Event("OnChange", &TEdit::OnChange);
 //   KVC_METHOD(btnOkClick);                                         // published method
 //   KVC_FIELD(btnOk);                                               // component field of a form
+//
+// A base class declares the properties its descendants share without
+// publishing them, and each descendant publishes those it shows by name:
+//
+//   c.Declare("Color", &TControl::GetColor, &TControl::SetColor);  // in TControl
+//   c.DeclareEvent("OnClick", &TControl::OnClick);
+//   c.Publish({"Color", "OnClick"});                                // in TCheckBox
 #pragma once
 
 #include "runtime/string_list.h"
 #include "toolkit/core/object.h"
 
 #include <concepts>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -61,6 +69,45 @@ public:
 
     template <class Getter, class Setter = std::nullptr_t>
     TPropInfo& Property(std::string_view name, Getter getter, Setter setter = nullptr) {
+        return info_.AddProperty(Describe(name, getter, setter));
+    }
+    template <class Getter, class Setter = std::nullptr_t>
+    void Declare(std::string_view name, Getter getter, Setter setter = nullptr) {
+        info_.DeclareProperty(Describe(name, getter, setter));
+    }
+
+    template <class B, class... Args>
+    TPropInfo& Event(std::string_view name, TEvent<Args...> B::*member) {
+        return info_.AddProperty(DescribeEvent(name, member));
+    }
+    template <class B, class... Args>
+    void DeclareEvent(std::string_view name, TEvent<Args...> B::*member) {
+        info_.DeclareProperty(DescribeEvent(name, member));
+    }
+
+    // Publishes properties and events an ancestor declared.
+    void Publish(std::initializer_list<std::string_view> names) {
+        for (std::string_view name : names) {
+            info_.PublishDeclared(name);
+        }
+    }
+
+    template <auto Member> void Method(std::string_view name) {
+        using Traits = detail::MemberTraits<decltype(Member)>;
+        info_.AddMethod(name, Traits::Signature(), Traits::template Thunk<Member>());
+    }
+
+    template <class B, class F> void Field(std::string_view name, F* B::*member) {
+        TFieldInfo f;
+        f.name = std::string(name);
+        f.fieldClassOf = &F::StaticClassInfo;
+        f.set = [=](TObject& o, TObject* c) { static_cast<T&>(o).*member = static_cast<F*>(c); };
+        info_.AddField(std::move(f));
+    }
+
+private:
+    template <class Getter, class Setter>
+    static TPropInfo Describe(std::string_view name, Getter getter, Setter setter) {
         using V = typename detail::GetterTraits<Getter>::Value;
         TPropInfo p;
         p.name = std::string(name);
@@ -133,34 +180,20 @@ public:
                 p.kind = TPropKind::Integer;
             }
         }
-        return info_.AddProperty(std::move(p));
+        return p;
     }
 
     template <class B, class... Args>
-    TPropInfo& Event(std::string_view name, TEvent<Args...> B::*member) {
+    static TPropInfo DescribeEvent(std::string_view name, TEvent<Args...> B::*member) {
         TPropInfo p;
         p.name = std::string(name);
         p.kind = TPropKind::Event;
         p.signature = &TEvent<Args...>::Signature();
         p.getEvent = [=](const TObject& o) { return (static_cast<const T&>(o).*member).Method(); };
         p.setEvent = [=](TObject& o, const TMethod& m) { (static_cast<T&>(o).*member).Set(m); };
-        return info_.AddProperty(std::move(p));
+        return p;
     }
 
-    template <auto Member> void Method(std::string_view name) {
-        using Traits = detail::MemberTraits<decltype(Member)>;
-        info_.AddMethod(name, Traits::Signature(), Traits::template Thunk<Member>());
-    }
-
-    template <class B, class F> void Field(std::string_view name, F* B::*member) {
-        TFieldInfo f;
-        f.name = std::string(name);
-        f.fieldClassOf = &F::StaticClassInfo;
-        f.set = [=](TObject& o, TObject* c) { static_cast<T&>(o).*member = static_cast<F*>(c); };
-        info_.AddField(std::move(f));
-    }
-
-private:
     template <class V> static std::int64_t ToOrd(V v) {
         if constexpr (requires { v.Bits(); }) {
             return std::int64_t(v.Bits());

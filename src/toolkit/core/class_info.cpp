@@ -96,6 +96,7 @@ TClassInfo::TClassInfo(std::string_view name, const TClassInfo* parent, Factory 
     : name_(name), parent_(parent), factory_(factory) {
     if (parent_ != nullptr) {
         propertyIndex_ = parent_->propertyIndex_;
+        declaredIndex_ = parent_->declaredIndex_;
         methodIndex_ = parent_->methodIndex_;
         fieldIndex_ = parent_->fieldIndex_;
     }
@@ -162,6 +163,20 @@ TPropInfo& TClassInfo::AddProperty(TPropInfo info) {
     TPropInfo& p = properties_.emplace_back(std::move(info));
     propertyIndex_[p.name] = &p;
     return p;
+}
+
+void TClassInfo::DeclareProperty(TPropInfo info) {
+    TPropInfo& p = declared_.emplace_back(std::move(info));
+    declaredIndex_[p.name] = &p;
+}
+
+TPropInfo& TClassInfo::PublishDeclared(std::string_view name) {
+    const TPropInfo* declared = Lookup(declaredIndex_, name);
+    if (declared == nullptr) {
+        throw EInvalidOperation(name_ + " cannot publish " + std::string(name) +
+                                ": no ancestor declares it");
+    }
+    return AddProperty(*declared);
 }
 
 void TClassInfo::AddMethod(std::string_view name, const TEventSignature& signature,

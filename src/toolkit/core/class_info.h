@@ -2,6 +2,10 @@
 // parent's record, a factory for construction by name, and its published
 // properties, methods and component fields. Lookups by name ignore letter
 // case and walk the class chain, the most derived class first.
+//
+// A class may also declare properties without publishing them, as the
+// classic controls declare their common properties once and each descendant
+// publishes the ones it shows; lookups never find a property only declared.
 #pragma once
 
 #include "toolkit/core/event.h"
@@ -105,6 +109,10 @@ public:
 
     // For the class builder while the record is initialised.
     TPropInfo& AddProperty(TPropInfo info);
+    void DeclareProperty(TPropInfo info);
+    // Publishes a property this class or an ancestor declared; an unknown
+    // name raises EInvalidOperation.
+    TPropInfo& PublishDeclared(std::string_view name);
     void AddMethod(std::string_view name, const TEventSignature& signature, TMethodThunk thunk);
     void AddField(TFieldInfo info);
 
@@ -124,11 +132,13 @@ private:
     const TClassInfo* parent_;
     Factory factory_;
     std::deque<TPropInfo> properties_;
+    std::deque<TPropInfo> declared_;
     std::deque<std::string> methodNames_;
     std::deque<TMethodInfo> methods_;
     std::deque<TFieldInfo> fields_;
     // Own and inherited entries; own ones replace inherited ones of the same name.
     NameMap<TPropInfo> propertyIndex_;
+    NameMap<TPropInfo> declaredIndex_;
     NameMap<TMethodInfo> methodIndex_;
     NameMap<TFieldInfo> fieldIndex_;
 };

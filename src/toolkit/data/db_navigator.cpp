@@ -9,18 +9,11 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TDBNavigator) {
-    c.Property("Align", &TDBNavigator::GetAlign, &TDBNavigator::SetAlign);
+    c.Publish({"Align", "Enabled", "ParentShowHint", "ShowHint", "TabOrder", "TabStop", "Visible"});
     c.Property("ConfirmDelete", &TDBNavigator::GetConfirmDelete, &TDBNavigator::SetConfirmDelete);
     c.Property("DataSource", &TDBNavigator::GetDataSource, &TDBNavigator::SetDataSource);
-    c.Property("Enabled", &TDBNavigator::GetEnabled, &TDBNavigator::SetEnabled);
     c.Property("Flat", &TDBNavigator::GetFlat, &TDBNavigator::SetFlat);
     c.Property("Hints", &TDBNavigator::GetHints, &TDBNavigator::SetHints);
-    c.Property("ParentShowHint", &TDBNavigator::GetParentShowHint,
-               &TDBNavigator::SetParentShowHint);
-    c.Property("ShowHint", &TDBNavigator::GetShowHint, &TDBNavigator::SetShowHint);
-    c.Property("TabOrder", &TDBNavigator::GetTabOrder, &TDBNavigator::SetTabOrder);
-    c.Property("TabStop", &TDBNavigator::GetTabStop, &TDBNavigator::SetTabStop);
-    c.Property("Visible", &TDBNavigator::GetVisible, &TDBNavigator::SetVisible);
     c.Property("VisibleButtons", &TDBNavigator::GetVisibleButtons,
                &TDBNavigator::SetVisibleButtons);
     c.Event("BeforeAction", &TDBNavigator::BeforeAction);
