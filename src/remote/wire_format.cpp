@@ -331,7 +331,10 @@ bool DecodingVisitor::ReadDispatch(const char* data, std::uint32_t size) {
     const std::uint32_t id = GetBigEndian32(data);
     std::string className(data + 4, size - 4);
     std::shared_ptr<Dispatch> object =
-        resolver_ ? resolver_(id, className) : MakeUnboundDispatch(std::move(className));
+        resolver_ ? resolver_(id, className)
+                  : MakeUnboundDispatch(std::move(className),
+                                        "lives on the other side of the connection and is not "
+                                        "reachable");
     return Emit(Variant(std::move(object)));
 }
 
@@ -363,20 +366,6 @@ VarArray DecodingVisitor::BuildArray(std::vector<Variant> items,
     return array;
 }
 
-class UnboundDispatch final : public Dispatch {
-public:
-    explicit UnboundDispatch(std::string className) : className_(std::move(className)) {}
-
-    std::string ClassName() const override { return className_; }
-    Variant Invoke(std::string_view name, InvokeKind, DispatchArgs) override {
-        throw EOleError("Cannot call '" + std::string(name) + "': the object '" + className_ +
-                        "' lives on the other side of the connection and is not reachable");
-    }
-
-private:
-    std::string className_;
-};
-
 } // namespace
 
 void EncodeVariant(const Variant& value, std::string& out, const ObjectExporter& exporter) {
@@ -406,10 +395,6 @@ Variant DecodeVariant(std::string_view bytes, const ObjectResolver& resolver) {
                          " bytes after the value");
     }
     return visitor.TakeRoot();
-}
-
-std::shared_ptr<Dispatch> MakeUnboundDispatch(std::string className) {
-    return std::make_shared<UnboundDispatch>(std::move(className));
 }
 
 } // namespace kvc::remote

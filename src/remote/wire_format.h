@@ -64,11 +64,7 @@ void EncodeVariant(const Variant& value, std::string& out, const ObjectExporter&
 std::string EncodeVariant(const Variant& value, const ObjectExporter& exporter = {});
 
 // Reads exactly one value that fills all of bytes. Without a resolver, object
-// references become unbound stand-ins (see MakeUnboundDispatch).
+// references become unbound stand-ins (MakeUnboundDispatch of runtime/dispatch.h).
 Variant DecodeVariant(std::string_view bytes, const ObjectResolver& resolver = {});
-
-// A reference to an object that lives nowhere this side can reach: it answers
-// its class name and refuses every member access with EOleError.
-std::shared_ptr<Dispatch> MakeUnboundDispatch(std::string className);
 
 } // namespace kvc::remote

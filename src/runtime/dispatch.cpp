@@ -16,10 +16,30 @@ std::string Quoted(std::string_view name) {
     throw EOleError("Invalid number of parameters for " + Quoted(name));
 }
 
+class UnboundDispatch final : public Dispatch {
+public:
+    UnboundDispatch(std::string className, std::string why)
+        : className_(std::move(className)), why_(std::move(why)) {}
+
+    std::string ClassName() const override { return className_; }
+    Variant Invoke(std::string_view name, InvokeKind, DispatchArgs) override {
+        throw EOleError("Cannot call " + Quoted(name) + ": the object " + Quoted(className_) + " " +
+                        why_);
+    }
+
+private:
+    std::string className_;
+    std::string why_;
+};
+
 } // namespace
 
 void ThrowUnknownMember(std::string_view name) {
     throw EOleError("Method " + Quoted(name) + " not supported by automation object");
+}
+
+std::shared_ptr<Dispatch> MakeUnboundDispatch(std::string className, std::string why) {
+    return std::make_shared<UnboundDispatch>(std::move(className), std::move(why));
 }
 
 bool NameLess::operator()(std::string_view a, std::string_view b) const {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -159,5 +160,11 @@ private:
 
 // "Method 'Foo' not supported by automation object"
 [[noreturn]] void ThrowUnknownMember(std::string_view name);
+
+// A reference to an object that this side cannot reach (read back from text,
+// or living behind a connection it cannot call): it answers its class name
+// and refuses every access with EOleError, ending in why ("was read from JSON
+// and is not bound to a live object").
+std::shared_ptr<Dispatch> MakeUnboundDispatch(std::string className, std::string why);
 
 } // namespace kvc

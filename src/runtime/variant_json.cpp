@@ -322,22 +322,6 @@ private:
     Json* slot_ = nullptr;
 };
 
-// A reference that came back from text: it names the object it stood for and
-// refuses every access.
-class UnboundDispatch final : public Dispatch {
-public:
-    explicit UnboundDispatch(std::string className) : className_(std::move(className)) {}
-
-    std::string ClassName() const override { return className_; }
-    Variant Invoke(std::string_view name, InvokeKind, DispatchArgs) override {
-        throw EOleError("Cannot call '" + std::string(name) + "': the object '" + className_ +
-                        "' was read from JSON and is not bound to a live object");
-    }
-
-private:
-    std::string className_;
-};
-
 std::string Describe(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -581,7 +565,8 @@ private:
             if (name.is_null()) {
                 return std::shared_ptr<Dispatch>();
             }
-            return std::make_shared<UnboundDispatch>(ReadString(name, "$dispatch"));
+            return MakeUnboundDispatch(ReadString(name, "$dispatch"),
+                                       "was read from JSON and is not bound to a live object");
         }
         Fail("the object " + Describe(object) + " is not a variant");
     }
