@@ -224,33 +224,42 @@ std::string RpcConnection::Exchange(const std::string& payload) {
     }
 }
 
+ResultMessage RpcConnection::Ask(std::uint32_t id, const std::string& payload,
+                                 const std::string& notAResult) {
+    const std::string answer = Exchange(payload);
+    Message message;
+    try {
+        message =
+            DecodeMessage(answer, [this](std::uint32_t objectId, const std::string& className) {
+                return std::shared_ptr<Dispatch>(
+                    std::make_shared<RemoteDispatch>(shared_from_this(), objectId, className));
+            });
+    } catch (const EWireError& bad) {
+        Lose(bad.Message());
+    }
+    if (MessageId(message) != id) {
+        Lose("an answer to another request");
+    }
+    if (auto* failure = std::get_if<ErrorMessage>(&message)) {
+        throw EOleError(failure->message);
+    }
+    auto* result = std::get_if<ResultMessage>(&message);
+    if (result == nullptr) {
+        Lose(notAResult);
+    }
+    return std::move(*result);
+}
+
 std::shared_ptr<Dispatch> RpcConnection::Open(const std::string& progId) {
     Variant object;
     {
         std::lock_guard lock(mutex_);
         const std::uint32_t id = nextId_++;
-        const std::string answer = Exchange(EncodeMessage(OpenMessage{id, progId}));
-        Message message;
-        try {
-            message =
-                DecodeMessage(answer, [this](std::uint32_t objectId, const std::string& className) {
-                    return std::shared_ptr<Dispatch>(
-                        std::make_shared<RemoteDispatch>(shared_from_this(), objectId, className));
-                });
-        } catch (const EWireError& bad) {
-            Lose(bad.Message());
+        const std::string notAnObject = "the answer to an open is not an object";
+        object = Ask(id, EncodeMessage(OpenMessage{id, progId}), notAnObject).result;
+        if (!object.IsDispatch() || !object.AsDispatch()) {
+            Lose(notAnObject);
         }
-        if (MessageId(message) != id) {
-            Lose("an answer to another request");
-        }
-        if (auto* failure = std::get_if<ErrorMessage>(&message)) {
-            throw EOleError(failure->message);
-        }
-        auto* result = std::get_if<ResultMessage>(&message);
-        if (result == nullptr || !result->result.IsDispatch() || !result->result.AsDispatch()) {
-            Lose("the answer to an open is not an object");
-        }
-        object = result->result;
     }
     return object.AsDispatch();
 }
@@ -270,39 +279,20 @@ Variant RpcConnection::Invoke(std::uint32_t target, std::string_view name, Invok
     } catch (const EWireError& error) {
         throw EOleError(error.Message());
     }
-    const std::string answer = Exchange(payload);
-    Message message;
-    try {
-        message =
-            DecodeMessage(answer, [this](std::uint32_t objectId, const std::string& className) {
-                return std::shared_ptr<Dispatch>(
-                    std::make_shared<RemoteDispatch>(shared_from_this(), objectId, className));
-            });
-    } catch (const EWireError& bad) {
-        Lose(bad.Message());
-    }
-    if (MessageId(message) != call.id) {
-        Lose("an answer to another request");
-    }
-    if (auto* failure = std::get_if<ErrorMessage>(&message)) {
-        throw EOleError(failure->message);
-    }
-    auto* result = std::get_if<ResultMessage>(&message);
-    if (result == nullptr) {
-        Lose("the answer to a call is neither a result nor an error");
-    }
+    ResultMessage result =
+        Ask(call.id, payload, "the answer to a call is neither a result nor an error");
     const auto byRefCount = std::size_t(std::count(call.byRef.begin(), call.byRef.end(), true));
-    if (result->byRefValues.size() != byRefCount) {
-        Lose(std::to_string(result->byRefValues.size()) + " values answered for " +
+    if (result.byRefValues.size() != byRefCount) {
+        Lose(std::to_string(result.byRefValues.size()) + " values answered for " +
              std::to_string(byRefCount) + " by-reference arguments");
     }
     std::size_t next = 0;
     for (DispatchArg& arg : args) {
         if (arg.IsByRef()) {
-            arg.Target() = std::move(result->byRefValues[next++]);
+            arg.Target() = std::move(result.byRefValues[next++]);
         }
     }
-    return std::move(result->result);
+    return std::move(result.result);
 }
 
 } // namespace kvc::remote

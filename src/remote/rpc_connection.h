@@ -24,6 +24,8 @@
 
 namespace kvc::remote {
 
+struct ResultMessage;
+
 class RpcConnection : public std::enable_shared_from_this<RpcConnection> {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
@@ -56,6 +58,11 @@ private:
 
     // Sends one message and waits for its answer.
     std::string Exchange(const std::string& payload);
+    // Sends the request with that id and reads its answer: the server's
+    // error raises EOleError and leaves the connection usable; an answer that
+    // does not read, answers another request or is no result (notAResult
+    // says so) loses the connection.
+    ResultMessage Ask(std::uint32_t id, const std::string& payload, const std::string& notAResult);
     [[noreturn]] void Lose(const std::string& reason);
 
     mutable std::mutex mutex_; // one exchange at a time
