@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -160,23 +161,20 @@ private:
     std::weak_ptr<const void> token_;
 };
 
+// Virtual construction: a component of a registered class, owned by owner.
+// A class without a factory or that is no component raises EComponentError.
+TComponent* CreateComponent(const TClassInfo& cls, TComponent* owner);
+
 // Creates a T owned by owner (which must not be null) and answers it.
 template <class T> T* Create(TComponent* owner) {
+    // A class without a record of its own would be made as its ancestor.
+    static_assert(std::is_same_v<decltype(&T::ClassType), const TClassInfo& (T::*)() const>,
+                  "Create<T> needs a T declared with KVC_CLASS");
     if (owner == nullptr) {
         throw EComponentError(std::string(T::StaticClassInfo().Name()) +
                               ": Create needs an owner; use MakeUnique for an unowned one");
     }
-    auto* raw = static_cast<T*>(owner->InsertComponent(TOwned<TComponent>(new T)));
-    TDestroyGuard guard(*raw);
-    try {
-        raw->AfterConstruction();
-    } catch (...) {
-        if (guard.Alive() && raw->Owner() == owner) {
-            owner->RemoveComponent(raw).reset();
-        }
-        throw;
-    }
-    return raw;
+    return static_cast<T*>(CreateComponent(T::StaticClassInfo(), owner));
 }
 
 // Creates an unowned T held by the caller.
@@ -185,9 +183,5 @@ template <class T> TOwned<T> MakeUnique() {
     object->AfterConstruction();
     return object;
 }
-
-// Virtual construction: a component of a registered class, owned by owner.
-// A class without a factory or that is no component raises EComponentError.
-TComponent* CreateComponent(const TClassInfo& cls, TComponent* owner);
 
 } // namespace kvc
