@@ -1,6 +1,7 @@
 #include "erp/libs/kvdownload/download_source.h"
 
 #include "erp/libs/kvdownload/download_error.h"
+#include "erp/libs/kvdownload/folder_names.h"
 #include "erp/libs/kvdownload/replacement_file.h"
 #include "kvc_libs/kvdownload.h"
 #include "platform/drive_map.h"
@@ -32,25 +33,15 @@ std::string DownloadRoot() {
 
 // The components of a remote name below its drive or share part.
 std::vector<std::string> NameComponents(std::string_view remoteName) {
-    std::string_view rest = remoteName.substr(ExtractFileDrive(remoteName).size());
-    std::vector<std::string> components;
-    while (!rest.empty()) {
-        const auto cut = rest.find_first_of("\\/");
-        const std::string_view part = rest.substr(0, cut);
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        if (part.empty() || part == ".") {
-            continue;
-        }
-        if (part == "..") {
-            throw DownloadError(KVDOWNLOAD_BAD_NAME, "Remote name leaves the download folder: " +
-                                                         std::string(remoteName));
-        }
-        components.emplace_back(part);
+    auto components = ComponentsInside(remoteName.substr(ExtractFileDrive(remoteName).size()));
+    if (!components) {
+        throw DownloadError(KVDOWNLOAD_BAD_NAME,
+                            "Remote name leaves the download folder: " + std::string(remoteName));
     }
-    if (components.empty()) {
+    if (components->empty()) {
         throw DownloadError(KVDOWNLOAD_BAD_NAME, "No remote file name given");
     }
-    return components;
+    return *std::move(components);
 }
 
 } // namespace

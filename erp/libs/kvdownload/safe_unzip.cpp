@@ -1,6 +1,7 @@
 #include "erp/libs/kvdownload/safe_unzip.h"
 
 #include "erp/libs/kvdownload/download_error.h"
+#include "erp/libs/kvdownload/folder_names.h"
 #include "erp/libs/kvdownload/replacement_file.h"
 #include "kvc_libs/kvdownload.h"
 #include "platform/drive_map.h"
@@ -134,27 +135,18 @@ std::vector<std::string> EntryComponents(std::string_view entryName) {
     if (entryName.size() >= 2 && entryName[1] == ':') {
         refuse("drive in name");
     }
-    std::vector<std::string> components;
-    std::string_view rest = entryName;
-    while (!rest.empty()) {
-        const auto cut = rest.find_first_of("\\/");
-        const std::string_view part = rest.substr(0, cut);
-        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-        if (part.empty() || part == ".") {
-            continue;
-        }
-        if (part == "..") {
-            refuse("leaves the target folder");
-        }
+    auto components = ComponentsInside(entryName, [&](std::string_view part) {
         if (part.find(':') != std::string_view::npos) {
             refuse("drive in name");
         }
-        components.emplace_back(part);
+    });
+    if (!components) {
+        refuse("leaves the target folder");
     }
-    if (components.empty()) {
+    if (components->empty()) {
         refuse("no file name");
     }
-    return components;
+    return *std::move(components);
 }
 
 int UnzipInto(std::string_view zipFile, std::string_view targetFolder) {
