@@ -32,35 +32,10 @@ TTesseraIniC::TTesseraIniC() {
 }
 
 bool TTesseraIniC::Load() {
-    ErrorCode.clear();
-    ClientPath.clear();
-    ProfilePath.clear();
-    ProfileType = "0";
-    ProfileUser = "Default";
-    UICodePage = "936";
-    DBCodePage = "936";
-    SystemCodePage = SystemCodePageText();
-    UICodePage = SystemCodePage;
-    SupportCallBack = false;
-    IniFileName.clear();
     Servers = Variant();
-    WorkDLLPath.Clear();
-    ConvertMode = DeriveConvertMode(UICodePage, SystemCodePage);
-    DataConvertMode = DeriveDataConvertMode(UICodePage, DBCodePage);
-
-    const ProfileChoice choice = ChooseProfileFile("ClientPath", kProfileFile);
-    if (choice.outcome == ProfileChoice::Outcome::NoKey) {
-        ErrorCode = kRegistryKeyMissingCode;
+    if (!BeginLoad(ClientPath, "ClientPath", kProfileFile)) {
         return false;
     }
-    ProfileType = choice.profileType;
-    if (choice.outcome == ProfileChoice::Outcome::NoFolder) {
-        return false;
-    }
-    ClientPath = choice.folder;
-    ProfilePath = choice.profilePath;
-    ProfileUser = choice.profileUser;
-    IniFileName = choice.iniFileName;
 
     const TIniFile ini(IniFileName);
     LangType = ini.ReadString("Client Components", "LangType", "ENG");
@@ -77,9 +52,7 @@ bool TTesseraIniC::Load() {
     CheckInterval = ini.ReadString(kMessageSection, "CheckInterval", "1");
     PopupMsg = ini.ReadString(kMessageSection, "PopupMsg", "1");
     LoginCheck = ini.ReadString(kMessageSection, "LoginCheck", "0");
-
-    ConvertMode = DeriveConvertMode(UICodePage, SystemCodePage);
-    DataConvertMode = DeriveDataConvertMode(UICodePage, DBCodePage);
+    DeriveModes();
 
     if (!BuildServerList(computerNames, port)) {
         ErrorCode = kNoServerCode;

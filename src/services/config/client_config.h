@@ -13,15 +13,17 @@
 // message code in ErrorCode and the fields as far as they were filled.
 #pragma once
 
-#include "runtime/string_list.h"
 #include "runtime/variant.h"
+#include "services/config/config_common.h"
 
 #include <string>
 #include <vector>
 
 namespace kvc::services {
 
-class TTesseraIniC {
+// ErrorCode: "E;000015" without the installation key, "E;000016" without a
+// server name.
+class TTesseraIniC : public TTesseraIni {
 public:
     // Reads at once; the answer of Load is kept in Loaded().
     TTesseraIniC();
@@ -29,27 +31,12 @@ public:
     // Reads the registry and the profile file into the fields; true when all
     // was read. A second call starts again from the defaults.
     bool Load();
-    // What the constructor's Load answered.
-    bool Loaded() const { return loaded_; }
 
-    std::string ClientPath;              // ends in "\" once read
-    std::string ProfilePath;             // folder of the profile file read
-    std::string ProfileType = "0";       // "0" or "": one file for the machine
-    std::string ProfileUser = "Default"; // the Windows user with per-user profiles
-    std::string UICodePage = "936";
-    std::string DBCodePage = "936";
-    std::string SystemCodePage; // "936", "950" or "437"
-    int ConvertMode = 0;        // 0, 2 or 4
-    int DataConvertMode = 0;    // 0, 1 or 2
-    bool SupportCallBack = false;
-    std::string IniFileName;
+    std::string ClientPath; // ends in "\" once read
     // [0..1, 0..n-1]: [0, i] the name or address of server i, [1, i] its
     // port; Empty when the reading stopped before the list was built.
     Variant Servers;
-    std::string ErrorCode; // "E;000015", "E;000016" or ""
     std::string LangType;
-    TStringList WorkDLLPath; // package folders, each ending in "\"
-    std::string Version;
     std::string CreateGifBeforeSendEF;
     std::string AutoCheckNewMsg;
     std::string CheckInterval;
@@ -58,8 +45,6 @@ public:
 
 private:
     bool BuildServerList(std::string computerNames, int port);
-
-    bool loaded_ = false;
 };
 
 // The server names of a ComputerName text: one trailing ";" removed, then

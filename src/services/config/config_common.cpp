@@ -97,6 +97,42 @@ std::string ReadRegistryText(const TRegistry& registry, std::string_view name) {
     }
 }
 
+bool TTesseraIni::BeginLoad(std::string& folder, std::string_view folderValue,
+                            std::string_view fileName) {
+    ErrorCode.clear();
+    folder.clear();
+    ProfilePath.clear();
+    ProfileType = "0";
+    ProfileUser = "Default";
+    DBCodePage = "936";
+    SystemCodePage = SystemCodePageText();
+    UICodePage = SystemCodePage;
+    SupportCallBack = false;
+    IniFileName.clear();
+    WorkDLLPath.Clear();
+    DeriveModes();
+
+    const ProfileChoice choice = ChooseProfileFile(folderValue, fileName);
+    if (choice.outcome == ProfileChoice::Outcome::NoKey) {
+        ErrorCode = kRegistryKeyMissingCode;
+        return false;
+    }
+    ProfileType = choice.profileType;
+    if (choice.outcome == ProfileChoice::Outcome::NoFolder) {
+        return false;
+    }
+    folder = choice.folder;
+    ProfilePath = choice.profilePath;
+    ProfileUser = choice.profileUser;
+    IniFileName = choice.iniFileName;
+    return true;
+}
+
+void TTesseraIni::DeriveModes() {
+    ConvertMode = DeriveConvertMode(UICodePage, SystemCodePage);
+    DataConvertMode = DeriveDataConvertMode(UICodePage, DBCodePage);
+}
+
 ProfileChoice ChooseProfileFile(std::string_view folderValue, std::string_view fileName) {
     ProfileChoice choice;
     TRegistry registry;

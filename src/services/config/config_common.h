@@ -1,14 +1,16 @@
 // What the client and the server configuration readers share: the registry
 // key of the installation, the choice of the profile file, the code-page
-// modes and the resolution of package folders.
+// modes, the resolution of package folders, and the fields and first steps
+// of reading (TTesseraIni).
 #pragma once
+
+#include "runtime/string_list.h"
 
 #include <string>
 #include <string_view>
 
 namespace kvc {
 class TRegistry;
-class TStringList;
 } // namespace kvc
 
 namespace kvc::services {
@@ -70,5 +72,37 @@ struct ProfileChoice {
 // "Profile\<user>\" when ProfileType is neither empty nor "0" and that file
 // exists, else in the installation folder (whether it exists or not).
 ProfileChoice ChooseProfileFile(std::string_view folderValue, std::string_view fileName);
+
+// The base of the two readers: the fields both fill and how both begin.
+class TTesseraIni {
+public:
+    // What the constructor's Load answered.
+    bool Loaded() const { return loaded_; }
+
+    std::string ProfilePath;             // folder of the profile file read
+    std::string ProfileType = "0";       // "0" or "": one file for the machine
+    std::string ProfileUser = "Default"; // the Windows user with per-user profiles
+    std::string UICodePage = "936";
+    std::string DBCodePage = "936";
+    std::string SystemCodePage; // "936", "950" or "437"
+    int ConvertMode = 0;        // 0, 2 or 4
+    int DataConvertMode = 0;    // 0, 1 or 2
+    bool SupportCallBack = false;
+    std::string IniFileName;
+    std::string ErrorCode;   // a message code when the reading failed, else ""
+    TStringList WorkDLLPath; // package folders, each ending in "\"
+    std::string Version;
+
+protected:
+    // Puts the shared fields and folder back to their defaults and chooses
+    // the profile file by the installation key's folderValue. False when
+    // there is nothing more to read (ErrorCode says why when the key is
+    // missing); true with folder and the profile fields filled.
+    bool BeginLoad(std::string& folder, std::string_view folderValue, std::string_view fileName);
+    // The code-page modes of the code pages read.
+    void DeriveModes();
+
+    bool loaded_ = false;
+};
 
 } // namespace kvc::services

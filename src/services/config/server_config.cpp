@@ -33,36 +33,11 @@ void TTesseraIniS::GetWorkDLLPath(TStringList& list) const {
 }
 
 bool TTesseraIniS::Load() {
-    ErrorCode.clear();
-    ServerPath.clear();
-    ProfilePath.clear();
-    ProfileType = "0";
-    ProfileUser = "Default";
-    UICodePage = "936";
-    DBCodePage = "936";
-    SystemCodePage = SystemCodePageText();
-    UICodePage = SystemCodePage;
-    SupportCallBack = false;
-    IniFileName.clear();
     DatabaseSettings = Variant();
     MainDBKind = 0;
-    WorkDLLPath.Clear();
-    ConvertMode = DeriveConvertMode(UICodePage, SystemCodePage);
-    DataConvertMode = DeriveDataConvertMode(UICodePage, DBCodePage);
-
-    const ProfileChoice choice = ChooseProfileFile("ServerPath", kProfileFile);
-    if (choice.outcome == ProfileChoice::Outcome::NoKey) {
-        ErrorCode = kRegistryKeyMissingCode;
+    if (!BeginLoad(ServerPath, "ServerPath", kProfileFile)) {
         return false;
     }
-    ProfileType = choice.profileType;
-    if (choice.outcome == ProfileChoice::Outcome::NoFolder) {
-        return false;
-    }
-    ServerPath = choice.folder;
-    ProfilePath = choice.profilePath;
-    ProfileUser = choice.profileUser;
-    IniFileName = choice.iniFileName;
 
     const TIniFile ini(IniFileName);
     VarArray db(VarArrayBound{0, 3}, VarArrayBound{0, 7});
@@ -106,9 +81,7 @@ bool TTesseraIniS::Load() {
     const std::string dbType = db.At(0, 3).AsString();
     MainDBKind = SameText(dbType, "ORACLE") ? 1 : SameText(dbType, "DB2") ? 2 : 0;
     DatabaseSettings = Variant(std::move(db));
-
-    ConvertMode = DeriveConvertMode(UICodePage, SystemCodePage);
-    DataConvertMode = DeriveDataConvertMode(UICodePage, DBCodePage);
+    DeriveModes();
     ResolvePackageFolders(WorkDLLPath, ServerPath, ServerPath + "S_PKG\\");
     return true;
 }
