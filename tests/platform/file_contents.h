@@ -1,5 +1,7 @@
-// What a test reads back from the files the code under test wrote.
+// What a test reads back from the files and texts the code under test wrote.
 #pragma once
+
+#include "runtime/string_list.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +18,25 @@ inline std::string ReadAll(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The lines of a text, without their "\n" (a "\r" before it stays).
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines a string list holds.
+inline std::vector<std::string> Lines(const TStringList& list) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.Count(); ++i) {
+        lines.push_back(list[i]);
+    }
+    return lines;
 }
 
 // The files below a folder, at any depth, as sorted "relative/path" names.

@@ -1,3 +1,4 @@
+#include "file_contents.h"
 #include "platform/environment.h"
 #include "platform/ini_file.h"
 #include "runtime/exceptions.h"
@@ -10,15 +11,9 @@
 namespace kvc {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::Lines;
 
-std::vector<std::string> Lines(const TStringList& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.push_back(list[i]);
-    }
-    return lines;
-}
+namespace fs = std::filesystem;
 
 // Drive C: is a folder holding a copy of the fixture TesseraC.ini.
 class IniFileTest : public ::testing::Test {

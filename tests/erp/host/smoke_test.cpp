@@ -1,5 +1,6 @@
 #include "erp/host/host_application.h"
 #include "erp/host/smoke.h"
+#include "platform/file_contents.h"
 #include "runtime/exceptions.h"
 
 #include <gmock/gmock.h>
@@ -11,17 +12,9 @@
 namespace kvc::host {
 namespace {
 
+using kvc::testing::Lines;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 TEST(KvcHostSmoke, RunsTheWholeContractOnePrintedLineEach) {
     std::ostringstream out;

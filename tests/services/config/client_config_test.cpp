@@ -1,3 +1,4 @@
+#include "platform/file_contents.h"
 #include "runtime/variant_array.h"
 #include "services/config/client_config.h"
 #include "test_installation.h"
@@ -7,6 +8,7 @@
 namespace kvc::services {
 namespace {
 
+using testing::Lines;
 using testing::TestInstallation;
 
 struct Server {
@@ -29,14 +31,6 @@ std::vector<Server> ServersOf(const TTesseraIniC& ini) {
         servers.push_back({ini.Servers(0, i).AsString(), ini.Servers(1, i).AsInteger()});
     }
     return servers;
-}
-
-std::vector<std::string> Lines(const TStringList& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.push_back(list[i]);
-    }
-    return lines;
 }
 
 class ClientConfigTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "platform/file_contents.h"
 #include "runtime/variant_array.h"
 #include "services/config/server_config.h"
 #include "services/utilities/alert_log.h"
@@ -9,15 +10,8 @@
 namespace kvc::services {
 namespace {
 
+using testing::Lines;
 using testing::TestInstallation;
-
-std::vector<std::string> Lines(const TStringList& list) {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list.Count(); ++i) {
-        lines.push_back(list[i]);
-    }
-    return lines;
-}
 
 class ServerConfigTest : public ::testing::Test {
 protected:

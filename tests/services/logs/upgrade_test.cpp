@@ -19,6 +19,7 @@ namespace kvc::services {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Lines;
 using testing::ReadAll;
 using testing::RegistryKey;
 using testing::TestInstallation;
@@ -111,8 +112,7 @@ protected:
     // The alert texts written, without their time stamps.
     std::vector<std::string> Alerts() const {
         std::vector<std::string> texts;
-        std::istringstream lines(ReadAll(AlertFile()));
-        for (std::string line; std::getline(lines, line);) {
+        for (std::string line : Lines(ReadAll(AlertFile()))) {
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }

@@ -28,6 +28,22 @@ protected:
         form->log.clear();
     }
 
+    // One step of a table, "verb name": "click" clicks the named control as
+    // the user does; any other verb is done by code, byCode(control, verb).
+    // The form's log then holds what the step raised.
+    template <class T, class ByCode> void DoStep(std::string_view action, ByCode byCode) {
+        form->log.clear();
+        const std::size_t space = action.find(' ');
+        const std::string_view verb = action.substr(0, space);
+        T* target = form->Find<T>(std::string(action.substr(space + 1)));
+        ASSERT_NE(target, nullptr) << action;
+        if (verb == "click") {
+            robot.Click(*target);
+        } else {
+            byCode(*target, verb);
+        }
+    }
+
     ScopedFormatSettings dates{SlashDates()};
     TfrmControls* form = nullptr;
 };
@@ -130,14 +146,9 @@ TEST_F(ControlsTest, RadioButtonsAreExclusiveWithinTheirParent) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);
-        form->log.clear();
-        std::string what = step.action;
-        auto* target = form->Find<TRadioButton>(what.substr(what.find(' ') + 1));
-        if (what.starts_with("click")) {
-            robot.Click(*target);
-        } else {
-            target->SetChecked(what.starts_with("code"));
-        }
+        DoStep<TRadioButton>(step.action, [](TRadioButton& button, std::string_view verb) {
+            button.SetChecked(verb == "code");
+        });
         EXPECT_EQ(form->log, step.log);
         EXPECT_EQ(form->rdoA->GetChecked(), step.a);
         EXPECT_EQ(form->rdoB->GetChecked(), step.b);
@@ -224,14 +235,9 @@ TEST_F(ControlsTest, SpeedButtonGroups) {
     robot.Focus(*form->edName);
     for (const Step& step : steps) {
         SCOPED_TRACE(step.action);
-        form->log.clear();
-        std::string what = step.action;
-        auto* target = form->Find<TSpeedButton>(what.substr(what.find(' ') + 1));
-        if (what.starts_with("click")) {
-            robot.Click(*target);
-        } else {
-            target->SetDown(what.starts_with("down"));
-        }
+        DoStep<TSpeedButton>(step.action, [](TSpeedButton& button, std::string_view verb) {
+            button.SetDown(verb == "down");
+        });
         EXPECT_EQ(form->log, step.log);
         EXPECT_EQ(form->btnPeriod->GetDown(), step.period);
         EXPECT_EQ(form->spdIcon->GetDown(), step.icon);
