@@ -43,7 +43,7 @@ KVC_REGISTER_CLASS(TControl) {
     c.Property("Height", &TControl::GetHeight, &TControl::SetHeight);
     c.Property("Cursor", &TControl::GetCursor, &TControl::SetCursor);
     c.Property("Hint", &TControl::GetHint, &TControl::SetHint);
-    // Each kind of control publishes the ones it shows.
+    // Declared once; each kind of control publishes the ones it shows.
     c.Declare("Align", &TControl::GetAlign, &TControl::SetAlign);
     c.Declare("Anchors", &TControl::GetAnchors, &TControl::SetAnchors);
     c.Declare("Caption", &TControl::GetCaption, &TControl::SetCaption);

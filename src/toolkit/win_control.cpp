@@ -10,7 +10,7 @@
 namespace kvc {
 
 KVC_REGISTER_CLASS(TWinControl) {
-    // Each kind of windowed control publishes the ones it shows.
+    // Declared once; each kind of windowed control publishes the ones it shows.
     c.Declare("TabOrder", &TWinControl::GetTabOrder, &TWinControl::SetTabOrder);
     c.Declare("TabStop", &TWinControl::GetTabStop, &TWinControl::SetTabStop);
     c.DeclareEvent("OnEnter", &TWinControl::OnEnter);

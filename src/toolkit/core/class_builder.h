@@ -85,7 +85,7 @@ public:
         info_.DeclareProperty(DescribeEvent(name, member));
     }
 
-    // Publishes properties and events an ancestor declared.
+    // Publishes properties and events this class or an ancestor declared.
     void Publish(std::initializer_list<std::string_view> names) {
         for (std::string_view name : names) {
             info_.PublishDeclared(name);

@@ -2,6 +2,8 @@
 
 #include "toolkit/graphics/canvas.h"
 
+#include <utility>
+
 namespace kvc {
 
 bool IsEmbossedColor(TColor color) {
