@@ -1,15 +1,32 @@
 #include "framework/condition_form.h"
 
+#include "controls/db_label.h"
+#include "controls/ext_page_control.h"
+#include "controls/glyph_buttons.h"
 #include "controls/select_panel.h"
 #include "platform/windows_path.h"
+#include "remote/object_broker.h"
+#include "remote/socket_connection.h"
 #include "runtime/dispatch.h"
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "runtime/variant_array.h"
+#include "services/host_services/host_services.h"
 #include "services/utilities/texts.h"
 #include "toolkit/application.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/image_list.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/mask_edit.h"
+#include "toolkit/controls/menus.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/splitter.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/core/properties.h"
+#include "toolkit/data/client_data_set.h"
 
 namespace kvc::framework {
 
@@ -34,7 +51,44 @@ bool HoldsValue(const TComponent& component) {
 } // namespace
 
 KVC_REGISTER_CLASS(TfrmBaseGene) {
+    KVC_FIELD(pnlCondition);
+    KVC_FIELD(lblCondition);
+    KVC_FIELD(ToolBar1);
+    KVC_FIELD(btnInsert);
+    KVC_FIELD(btnOpen);
+    KVC_FIELD(btnDelete);
+    KVC_FIELD(ToolButton1);
+    KVC_FIELD(lstCondition);
+    KVC_FIELD(Splitter1);
+    KVC_FIELD(pgOption);
+    KVC_FIELD(tsOption1);
+    KVC_FIELD(tsOption2);
+    KVC_FIELD(lblToday);
+    KVC_FIELD(edPrintDate);
+    KVC_FIELD(btnPrintDate);
+    KVC_FIELD(Panel1);
+    KVC_FIELD(btnOk);
+    KVC_FIELD(btnCancel);
+    KVC_FIELD(muOperation);
+    KVC_FIELD(N2);
+    KVC_FIELD(N3);
+    KVC_FIELD(mnList);
+    KVC_FIELD(N7);
+    KVC_FIELD(N8);
+    KVC_FIELD(N9);
+    KVC_FIELD(N10);
+    KVC_FIELD(MainMidas);
+    KVC_FIELD(ObjBroker);
+    KVC_FIELD(ClientDataSet1);
+    KVC_FIELD(ImageList1);
+    KVC_FIELD(ImageList2);
     KVC_METHOD(FormClose);
+    KVC_METHOD(ViewIconExecute);
+    KVC_METHOD(ViewSmallIconExecute);
+    KVC_METHOD(ViewListExecute);
+    KVC_METHOD(ViewReportExecute);
+    KVC_METHOD(ToolButton1Click);
+    KVC_METHOD(pgOptionChanging);
     KVC_METHOD(FormDestroy);
     KVC_METHOD(btnCancelClick);
 }
@@ -104,7 +158,7 @@ bool TfrmBaseGene::Launch(const Variant& params) {
         if (high >= 4) {
             LaunchExtra = params[4];
         } else {
-            ReportMessage("E;000038");
+            ShowMessages("E;000038");
             Application().PostMessage(Handle(), WM_CLOSE);
         }
         Hide();
@@ -129,7 +183,7 @@ bool TfrmBaseGene::Launch(const Variant& params) {
         ProgramName = ProgramCode;
         return true;
     } catch (const Exception& e) {
-        ReportMessage("E;" + e.Message());
+        ErrorText(e.Message());
         return false;
     }
 }
@@ -190,7 +244,7 @@ bool TfrmBaseGene::CheckOwnPreset(const Variant& conditions) {
         passed = false;
     }
     if (!passed) {
-        ReportMessage("W;000014");
+        ShowMessages("W;000014");
     }
     return passed;
 }
@@ -227,8 +281,25 @@ void TfrmBaseGene::FillPanelComposed(TWinControl* part, const Variant& rows,
     }
 }
 
-void TfrmBaseGene::ReportMessage(std::string_view code) {
-    reported_.emplace_back(code);
+bool TfrmBaseGene::CancelIsActive() const {
+    TWinControl* active = GetActiveControl();
+    return active != nullptr && active == FindComponent("btnCancel");
+}
+
+void TfrmBaseGene::PickPhrase(TControl* control) {
+    if (control == nullptr || !services::IsServicePresent(F2WindowObject)) {
+        return;
+    }
+    Variant user(UserID);
+    Variant database(DatabaseID);
+    std::string phrase =
+        services::GetPhrase(F2WindowObject, user, database, Handle()).value_or(std::string());
+    if (Converted) {
+        phrase = Converter().FromServer(Variant(phrase)).AsString();
+    }
+    if (!phrase.empty()) {
+        SetStrPropertyByName(control, "Text", phrase);
+    }
 }
 
 void TfrmBaseGene::ClickOk() {

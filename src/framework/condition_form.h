@@ -10,12 +10,42 @@
 #pragma once
 
 #include "framework/kv_form.h"
+#include "runtime/format.h"
 #include "runtime/variant.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace kvc {
+class TButton;
+class TImageList;
+class TLabel;
+class TListView;
+class TMaskEdit;
+class TMenuItem;
+class TPanel;
+class TPopupMenu;
+class TSplitter;
+class TTabSheet;
+class TToolBar;
+class TToolButton;
+class TClientDataSet;
+} // namespace kvc
+
+namespace kvc::controls {
+class TDBLabel;
+class TExtPageControl;
+class TF2Button;
+} // namespace kvc::controls
+
+namespace kvc::remote {
+class TSocketConnection;
+class TSimpleObjectBroker;
+} // namespace kvc::remote
 
 namespace kvc::framework {
 
@@ -69,6 +99,39 @@ public:
     // the list as a row of one column. A part outside a panel is left alone.
     void FillPanelComposed(TWinControl* part, const Variant& rows, const std::string& separator);
 
+    // Published components, set when the definition is read.
+    TPanel* pnlCondition = nullptr;
+    TLabel* lblCondition = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TToolButton* btnInsert = nullptr;
+    TToolButton* btnOpen = nullptr;
+    TToolButton* btnDelete = nullptr;
+    TToolButton* ToolButton1 = nullptr;
+    TListView* lstCondition = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    controls::TExtPageControl* pgOption = nullptr;
+    TTabSheet* tsOption1 = nullptr;
+    TTabSheet* tsOption2 = nullptr;
+    controls::TDBLabel* lblToday = nullptr;
+    TMaskEdit* edPrintDate = nullptr;
+    controls::TF2Button* btnPrintDate = nullptr;
+    TPanel* Panel1 = nullptr;
+    TButton* btnOk = nullptr;
+    TButton* btnCancel = nullptr;
+    TPopupMenu* muOperation = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TPopupMenu* mnList = nullptr;
+    TMenuItem* N7 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* N9 = nullptr;
+    TMenuItem* N10 = nullptr;
+    remote::TSocketConnection* MainMidas = nullptr;
+    remote::TSimpleObjectBroker* ObjBroker = nullptr;
+    TClientDataSet* ClientDataSet1 = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TImageList* ImageList2 = nullptr;
+
     // Context of the launch.
     std::string UserID;
     std::string CompanyID;
@@ -85,16 +148,118 @@ public:
     std::int32_t VersionType = 0;
     std::int32_t ProductID = 0;
     Variant AppObject;
+    // The host's services and the application server; Unassigned when
+    // unavailable.
+    Variant CounterObject;
+    Variant ValidatorObject;
+    Variant F2WindowObject;
+    Variant ServerObject;
+    bool LocalServer = false;
+    // The sizes of the request: header elements, condition elements, and how
+    // many of the last conditions belong to the framework (the print date).
+    std::int32_t HeaderLength = 9;
+    std::int32_t ConditionCount = 1;
+    std::int32_t TailCount = 1;
+    std::string ProgramKind = "R";
+    std::int32_t ServiceFlags = 0;
+    // The company's system variables as name=value lines.
+    std::vector<std::string> SystemInfo;
+    std::int32_t DateFormatCode = 1;
+    std::string DateSeparatorText = "/";
+
+    // The request array the run template built: [header, labels, values].
+    Variant ConditionRequest;
+    // Set when a date or required-field check failed.
+    bool Blocked = false;
+    // The control that last received the focus (the form at first).
+    TWeakRef<TWinControl> LastFocused;
+    // Controls on which Enter moves to the next page.
+    std::vector<TControl*> KeepsEnterList;
 
     // The result handed to the controller when the form is destroyed.
     std::int32_t ResultCode = 0;
     Variant ResultValue;
 
+    // --- The run template ---
+
+    // Builds ConditionRequest from the controls: the header, the label and
+    // the value arrays filled by every layer, checked and converted for the
+    // server. False (with a message) leaves ConditionRequest as it was.
+    virtual bool BuildConditionRequest();
+    // The fill operations of the run template; descendants call the
+    // inherited one first and then fill their own indices.
+    virtual bool FillValues(Variant& values, int n);
+    virtual bool FillHeader(Variant& header, int n);
+    virtual bool FillLabels(Variant& labels, int n);
+    // A display date of the ERP's date format as "YYYYMMDD"; empty for a
+    // blank date, the trimmed text when a part is no number.
+    std::string DateToStored(const std::string& text) const;
+    // Set by the report layer's FillLabels: 1 for a query run.
+    std::int32_t QueryFlag = 0;
+
+    // A phrase from the lookup window service into a text control.
+    virtual void PickPhrase(TControl* control);
+
+    // Calls the form's published method of that name with sender; a name
+    // the form does not publish raises EInvalidOperation.
+    void InvokeByName(const std::string& name, TObject* sender);
+    // The scheme list's view styles, each checking its menu item, and the
+    // tool button that cycles through them.
+    void ViewIconExecute(TObject* sender);
+    void ViewSmallIconExecute(TObject* sender);
+    void ViewListExecute(TObject* sender);
+    void ViewReportExecute(TObject* sender);
+    void ToolButton1Click(TObject* sender);
+    // F1: the help topic of the program through the host's CallHelp. The
+    // number comes from the program code; empty when there is no help.
+    std::string HelpNumber() const;
+    void ShowHelp();
+    // A system variable; the item classifications SYS007 to SYS010 fall back
+    // to captions of the interface language.
+    std::string GetSystemVariable(const std::string& name) const;
+    // Runs the exit check of the active control and refuses the change while
+    // it blocks; meanwhile only error dialogs are shown.
+    void pgOptionChanging(TObject* sender, bool& allowChange);
+
+    // Whether the form is checking the active control before a page change.
+    bool PageChanging() const { return pageChanging_; }
+
     bool ShowConfirmation() const { return showConfirmation_; }
     bool PresetLoaded() const { return presetLoaded_; }
 
-    // The message codes reported so far ("E;000038", "W;000014", ...), in order.
-    const std::vector<std::string>& ReportedMessages() const { return reported_; }
+    // --- Message catalogue ---
+
+    // The catalogue text of a message in the user's language, through the
+    // application object's GetMessage and converted for display. Without an
+    // application object a fixed English text names the kind and number; a
+    // failing GetMessage raises to the caller.
+    std::string MessageText(const std::string& kind, const std::string& number);
+    // Shows the message kind/number with the arguments filled in, in the
+    // dialog of its kind; empty buttons take the kind's buttons. A text whose
+    // placeholders do not fit the arguments is shown raw with the arguments
+    // after it. Answers the dialog's result.
+    TModalResult ShowMessage(const std::string& kind, const std::string& number,
+                             TMsgDlgButtons buttons, std::span<const FormatArg> arguments);
+    TModalResult ShowMessage(const std::string& kind, const std::string& number,
+                             TMsgDlgButtons buttons = {},
+                             std::initializer_list<FormatArg> arguments = {}) {
+        return ShowMessage(kind, number, buttons,
+                           std::span<const FormatArg>(arguments.begin(), arguments.size()));
+    }
+    // Logs a message entry ("E;000013;timeout") and shows it with OK unless its
+    // number is written with a "-". An empty entry clears both logs.
+    void ShowMessages(const std::string& list);
+    // Logs an error text without showing it; an empty text clears both logs.
+    void ErrorText(const std::string& text);
+    // The form's message dialog: captions and font of the interface language.
+    // While a page change checks the active control only errors are shown;
+    // anything else answers 0.
+    TModalResult MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+    // Every entry given to ShowMessages and "E;-1" for each error text, each
+    // followed by "; ".
+    const std::string& CodeLog() const { return codeLog_; }
+    // Every distinct text produced, each followed by "; ".
+    const std::string& TextLog() const { return textLog_; }
 
     // The form's own handlers, published so that a form definition or a hook
     // can name them.
@@ -105,19 +270,28 @@ public:
     void WndProc(TMessage& message) override;
 
 protected:
-    // Reports a message code; kept in ReportedMessages.
-    virtual void ReportMessage(std::string_view code);
     // Clicks the form's OK button "btnOk" when it has one (the background run
     // of a preset).
     virtual void ClickOk();
 
 private:
     void DeriveProgramCode();
+    void SetViewStyle(int style, TMenuItem* item);
+    // Raises unless the definition gave the print date's label and edit.
+    void RequirePrintDate() const;
+    // The user is cancelling: the Cancel button is the active control.
+    bool CancelIsActive() const;
+    // Checks one filled block of the run template: its high bound and that
+    // every element holds a value.
+    bool CheckBlock(const Variant& block, int size, const std::string& identifier,
+                    const std::string& defaultCaption);
 
     std::string moduleFileName_;
     bool showConfirmation_ = true;
     bool presetLoaded_ = false;
-    std::vector<std::string> reported_;
+    bool pageChanging_ = false;
+    std::string codeLog_;
+    std::string textLog_;
     TOwned<TfrmBaseGene> self_;
 };
 

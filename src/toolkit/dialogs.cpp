@@ -181,6 +181,11 @@ void TDialogResponder::Respond(TMessageForm& dialog) {
     record.caption = dialog.GetCaption();
     record.text = dialog.Text();
     record.buttons = dialog.Buttons();
+    for (int i = 0; i < dialog.ComponentCount(); ++i) {
+        if (auto* b = As<TButton>(dialog.Components(i))) {
+            record.buttonCaptions.push_back(b->GetCaption());
+        }
+    }
     record.fontName = dialog.GetFont()->GetName();
     record.fontHeight = dialog.GetFont()->GetHeight();
     record.fontCharset = dialog.GetFont()->GetCharset();

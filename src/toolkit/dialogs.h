@@ -57,6 +57,8 @@ struct TDialogRecord {
     std::string caption;
     std::string text;
     TMsgDlgButtons buttons;
+    // The buttons' captions as shown, in the dialog's order.
+    std::vector<std::string> buttonCaptions;
     std::string fontName;
     int fontHeight = 0;
     int fontCharset = 0;

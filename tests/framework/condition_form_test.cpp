@@ -15,6 +15,7 @@ class Host : public DispatchObject {
 public:
     Host() : DispatchObject("Test.Host") {
         AddProperty("VersionType", [] { return Variant(9); });
+        AddMethod("GetMessage", 2, [](DispatchArgs) { return Variant("message"); });
     }
 };
 
@@ -112,8 +113,7 @@ TEST(ConditionForm, ShortLaunchArrayReportsAndPostsAClose) {
     form->AppObject = Variant(std::make_shared<Host>());
     EXPECT_TRUE(form->Launch(VarArrayOf({"796", "C1", "D1"})));
     EXPECT_EQ(form->HostWindow, 0u);
-    ASSERT_EQ(form->ReportedMessages().size(), 1u);
-    EXPECT_EQ(form->ReportedMessages()[0], "E;000038");
+    EXPECT_EQ(form->CodeLog(), "E;000038; ");
     EXPECT_TRUE(Application().HasPostedMessages());
     Application().ProcessMessages();
 }
@@ -121,8 +121,9 @@ TEST(ConditionForm, ShortLaunchArrayReportsAndPostsAClose) {
 TEST(ConditionForm, LaunchWithoutAHostFails) {
     TOwned<TfrmBaseGene> form = MakeUnique<TfrmBaseGene>();
     EXPECT_FALSE(form->Launch(VarArrayOf({"796", "C1", "D1", 0, 0})));
-    ASSERT_FALSE(form->ReportedMessages().empty());
-    EXPECT_EQ(form->ReportedMessages().back().rfind("E;", 0), 0u);
+    // The failed call is an error text: logged, not shown.
+    EXPECT_EQ(form->CodeLog(), "E;-1; ");
+    EXPECT_FALSE(form->TextLog().empty());
 }
 
 TEST(ConditionForm, AFreeFormIsDestroyedByItsCloseAction) {

@@ -45,6 +45,10 @@ public:
             AddProperty("VersionType", [] { return Variant(9); });
         }
         AddProperty("ProductID", [] { return Variant(1); });
+        // The catalogue: the messages the form reports name themselves.
+        AddMethod("GetMessage", 2, [](DispatchArgs a) {
+            return Variant(a[0].Value().AsString() + " " + a[1].Value().AsString());
+        });
     }
 };
 

@@ -52,11 +52,12 @@ public:
         AddProperty("ShowConfirmation", [this] { return Variant(Form().ShowConfirmation()); });
         AddProperty("PresetLoaded", [this] { return Variant(Form().PresetLoaded()); });
         AddProperty("Messages", [this] {
-            std::string all;
-            for (const std::string& m : Form().ReportedMessages()) {
-                all += (all.empty() ? "" : "|") + m;
+            // The code log's entries, each followed by "; ", joined by "|".
+            std::string all = Form().CodeLog();
+            if (all.size() >= 2) {
+                all.resize(all.size() - 2);
             }
-            return Variant(all);
+            return Variant(StringReplace(all, "; ", "|", ReplaceFlags::ReplaceAll));
         });
     }
 

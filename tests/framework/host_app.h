@@ -1,0 +1,55 @@
+// A scriptable application object for condition-form tests: it answers
+// GetMessage from a table of catalogue texts, VersionType and ProductID, the
+// counter, validator and lookup-window services the test sets, and records
+// CallHelp requests.
+#pragma once
+
+#include "runtime/dispatch.h"
+#include "runtime/variant.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kvc::framework::testing {
+
+class TestHostApp : public DispatchObject {
+public:
+    // withGetMessage false: a host whose application object has no catalogue.
+    explicit TestHostApp(bool withGetMessage = true) : DispatchObject("Test.HostApp") {
+        AddProperty("VersionType", [] { return Variant(9); });
+        AddProperty("ProductID", [] { return Variant(3); });
+        AddProperty("Com_Counter", [this] { return Counter; });
+        AddProperty("Com_Validator", [this] { return Validator; });
+        AddProperty("Com_F2Window", [this] { return F2Window; });
+        if (withGetMessage) {
+            AddMethod("GetMessage", 2, [this](DispatchArgs a) {
+                const auto found =
+                    Catalogue.find({a[0].Value().AsString(), a[1].Value().AsString()});
+                return Variant(found == Catalogue.end() ? std::string() : found->second);
+            });
+        }
+        AddMethod("CallHelp", 1, [this](DispatchArgs a) {
+            const Variant& topic = a[0].Value();
+            HelpCalls.emplace_back(topic[0].AsString(), topic[1].AsString());
+            return Variant();
+        });
+    }
+
+    // Catalogue texts by (kind, number); a message not in it answers "".
+    std::map<std::pair<std::string, std::string>, std::string> Catalogue;
+    Variant Counter;
+    Variant Validator;
+    Variant F2Window;
+    std::vector<std::pair<std::string, std::string>> HelpCalls;
+};
+
+// The application object as a form holds it, and the object to script.
+inline std::pair<Variant, std::shared_ptr<TestHostApp>> MakeHostApp(bool withGetMessage = true) {
+    auto app = std::make_shared<TestHostApp>(withGetMessage);
+    return {Variant(std::static_pointer_cast<Dispatch>(app)), app};
+}
+
+} // namespace kvc::framework::testing
