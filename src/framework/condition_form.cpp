@@ -82,7 +82,20 @@ KVC_REGISTER_CLASS(TfrmBaseGene) {
     KVC_FIELD(ClientDataSet1);
     KVC_FIELD(ImageList1);
     KVC_FIELD(ImageList2);
+    KVC_METHOD(FormCreate);
+    KVC_METHOD(FormShow);
     KVC_METHOD(FormClose);
+    KVC_METHOD(FormResize);
+    KVC_METHOD(FormKeyDown);
+    KVC_METHOD(FormKeyPress);
+    KVC_METHOD(btnOkClick);
+    KVC_METHOD(btnInsertClick);
+    KVC_METHOD(btnOpenClick);
+    KVC_METHOD(btnDeleteClick);
+    KVC_METHOD(lstConditionKeyDown);
+    KVC_METHOD(lstConditionEdited);
+    KVC_METHOD(pgOptionChange);
+    KVC_METHOD(tsOption2Show);
     KVC_METHOD(ViewIconExecute);
     KVC_METHOD(ViewSmallIconExecute);
     KVC_METHOD(ViewListExecute);
@@ -93,10 +106,7 @@ KVC_REGISTER_CLASS(TfrmBaseGene) {
     KVC_METHOD(btnCancelClick);
 }
 
-TfrmBaseGene::TfrmBaseGene() : VersionStamp(kVersionStamp) {
-    OnClose = TCloseEvent::Bind<&TfrmBaseGene::FormClose>(this);
-    OnDestroy = TNotifyEvent::Bind<&TfrmBaseGene::FormDestroy>(this);
-}
+TfrmBaseGene::TfrmBaseGene() : VersionStamp(kVersionStamp) {}
 
 TfrmBaseGene* TfrmBaseGene::CreateFree(const TClassInfo& cls) {
     if (!cls.InheritsFrom(StaticClassInfo())) {
@@ -117,14 +127,6 @@ void TfrmBaseGene::FreeForm() {
     // The holder goes out of scope last: the form is gone when this returns.
     TOwned<TfrmBaseGene> holder = std::move(self_);
     holder.reset();
-}
-
-void TfrmBaseGene::WndProc(TMessage& message) {
-    if (message.Msg == CM_RELEASE && self_) {
-        FreeForm();
-        return;
-    }
-    inherited::WndProc(message);
 }
 
 void TfrmBaseGene::SetModuleFileName(const std::string& path) {
@@ -306,18 +308,6 @@ void TfrmBaseGene::ClickOk() {
     if (auto* ok = As<TControl>(FindComponent("btnOk"))) {
         ok->Click();
     }
-}
-
-void TfrmBaseGene::FormClose(TObject* /*sender*/, TCloseAction& action) {
-    action = caFree;
-}
-
-void TfrmBaseGene::FormDestroy(TObject* /*sender*/) {
-    AppObject = Variant();
-}
-
-void TfrmBaseGene::btnCancelClick(TObject* /*sender*/) {
-    Close();
 }
 
 } // namespace kvc::framework

@@ -23,6 +23,7 @@
 namespace kvc {
 class TButton;
 class TImageList;
+class TListItem;
 class TLabel;
 class TListView;
 class TMaskEdit;
@@ -34,6 +35,7 @@ class TTabSheet;
 class TToolBar;
 class TToolButton;
 class TClientDataSet;
+class TField;
 } // namespace kvc
 
 namespace kvc::controls {
@@ -261,11 +263,75 @@ public:
     // Every distinct text produced, each followed by "; ".
     const std::string& TextLog() const { return textLog_; }
 
+    // --- The window ---
+
     // The form's own handlers, published so that a form definition or a hook
     // can name them.
+    void FormCreate(TObject* sender);
+    void FormShow(TObject* sender);
     void FormClose(TObject* sender, TCloseAction& action);
     void FormDestroy(TObject* sender);
+    void FormResize(TObject* sender);
+    void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void FormKeyPress(TObject* sender, char32_t& key);
+    void btnOkClick(TObject* sender);
     void btnCancelClick(TObject* sender);
+    void btnInsertClick(TObject* sender);
+    void btnOpenClick(TObject* sender);
+    void btnDeleteClick(TObject* sender);
+    void lstConditionKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void lstConditionEdited(TObject* sender, TListItem* item, std::string& caption);
+    void pgOptionChange(TObject* sender);
+    void tsOption2Show(TObject* sender);
+
+    // Lays out the system page the first time it is shown.
+    virtual void ArrangeControls();
+    bool SystemPagePrepared() const { return systemPagePrepared_; }
+    // Display labels and text handlers of the form's data sets through the
+    // code converter.
+    virtual void PrepareDataSets();
+    // The F2 lookup of control (the key F2, or the lookup request of a lookup
+    // button): focuses it; the print date opens the date pick.
+    virtual void F2Lookup(Word key, TWinControl* control);
+    // The two columns of the scheme list, in the interface language.
+    void SetupSchemeColumns();
+    // Redraws the host's window under the form at once (it has no paint
+    // of its own while the form moves over it).
+    void RepaintHostWindow();
+    // Whether Enter on control moves to the next page: the control, its
+    // selection panel or its radio group is in KeepsEnterList.
+    bool KeepsEnter(const TControl* control) const;
+
+    // A row of a host table through the validator's QueryData; parameters
+    // converted for the server, the row back for display once the form's
+    // texts are converted. Null without a validator or when nothing is found.
+    Variant QueryTable(const std::string& table, const std::string& queryNumber,
+                       const Variant& parameters);
+    // A counter value by name for this company and database; Unassigned
+    // without a counter service.
+    Variant GetCounter(const std::string& name, const Variant& parameters);
+
+    // --- Seams of the descendants and of the scheme storage ---
+
+    // Slots kept empty so that the descendants' overrides keep their places.
+    virtual void ReservedSlot67() {}
+    virtual void ReservedSlot70() {}
+    // Called after the user's rights were applied to the scheme buttons.
+    virtual void PrepareSchemes() {}
+    // Names the application server for a connection; the options layer sets it.
+    virtual void SetServerName(remote::TSocketConnection* /*connection*/) {}
+    // Called after btnOpen loaded a scheme.
+    virtual bool SchemeLoaded() { return true; }
+    virtual void BeforeLoadControl(TControl* /*control*/, const Variant& /*value*/) {}
+    virtual void AfterLoadControl(TControl* /*control*/, const Variant& /*value*/) {}
+    // The scheme storage is not built yet: the list stays empty (false), no
+    // scheme is saved or loaded, and the scheme buttons do nothing.
+    virtual bool LoadSchemeList() { return false; }
+    virtual void SaveScheme() {}
+    virtual bool LoadScheme(const Variant& /*names*/, const Variant& /*values*/) { return false; }
+
+    // The user message a lookup button sends with the control in LParam.
+    static constexpr unsigned kLookupRequest = WM_USER + 10;
 
     void WndProc(TMessage& message) override;
 
@@ -277,6 +343,16 @@ protected:
 private:
     void DeriveProgramCode();
     void SetViewStyle(int style, TMenuItem* item);
+    // The caption at show: the name, the edition and the company title.
+    void ShowCaption();
+    // Moves the focus to the next or previous page; false when the change
+    // was refused or there is no other page.
+    void SelectPage(bool forward);
+    // Enter in a grid: the next cell, a new row after the last one.
+    void GridEnter(TWinControl* grid);
+    // The text handlers PrepareDataSets gives the text fields.
+    void FieldGetText(TField* field, std::string& text, bool displayText);
+    void FieldSetText(TField* field, const std::string& text);
     // Raises unless the definition gave the print date's label and edit.
     void RequirePrintDate() const;
     // The user is cancelling: the Cancel button is the active control.
@@ -290,6 +366,7 @@ private:
     bool showConfirmation_ = true;
     bool presetLoaded_ = false;
     bool pageChanging_ = false;
+    bool systemPagePrepared_ = false;
     std::string codeLog_;
     std::string textLog_;
     TOwned<TfrmBaseGene> self_;

@@ -1,6 +1,5 @@
 #include "framework/condition_form.h"
 #include "host_app.h"
-#include "services/config/test_installation.h"
 #include "toolkit/application.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/list_view.h"
@@ -15,6 +14,7 @@
 namespace kvc::framework {
 namespace {
 
+using testing::InstallClient;
 using testing::MakeHostApp;
 using testing::TestHostApp;
 
@@ -28,10 +28,7 @@ class FormBehaviourTest : public ::testing::Test {
 protected:
     void UseInterface(const std::string& ui) {
         form_.reset();
-        machine_ = std::make_unique<::kvc::testing::TestInstallation>("936");
-        machine_->SetTessera({{"ClientPath", "C:\\ERP\\"}});
-        machine_->WriteOnC("ERP\\TesseraC.ini",
-                           "[CodePage]\nUICodePage=" + ui + "\nDBCodePage=936\n");
+        machine_ = InstallClient("936", ui);
         form_ = MakeUnique<TfrmBaseGene>();
         auto [app, object] = MakeHostApp();
         form_->AppObject = app;
@@ -45,11 +42,10 @@ protected:
 };
 
 TEST_F(FormBehaviourTest, FourClicksOfTheViewButtonComeBackToIcons) {
-    auto* list = Named<TListView>(form_.get(), "lstCondition");
-    auto* button = Named<TToolButton>(form_.get(), "ToolButton1");
-    TMenuItem* items[] = {Named<TMenuItem>(form_.get(), "N7"), Named<TMenuItem>(form_.get(), "N8"),
-                          Named<TMenuItem>(form_.get(), "N9"),
-                          Named<TMenuItem>(form_.get(), "N10")};
+    TListView* list = form_->lstCondition;
+    TToolButton* button = form_->ToolButton1;
+    TMenuItem* items[] = {form_->N7, form_->N8, form_->N9, form_->N10};
+    EXPECT_TRUE(items[0]->GetChecked());
     const TViewStyle expected[] = {vsSmallIcon, vsList, vsReport, vsIcon};
     for (int click = 0; click < 4; ++click) {
         SCOPED_TRACE(click);

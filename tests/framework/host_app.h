@@ -6,6 +6,7 @@
 
 #include "runtime/dispatch.h"
 #include "runtime/variant.h"
+#include "services/config/test_installation.h"
 
 #include <map>
 #include <memory>
@@ -50,6 +51,17 @@ public:
 inline std::pair<Variant, std::shared_ptr<TestHostApp>> MakeHostApp(bool withGetMessage = true) {
     auto app = std::make_shared<TestHostApp>(withGetMessage);
     return {Variant(std::static_pointer_cast<Dispatch>(app)), app};
+}
+
+// A test machine whose client is installed in C:\ERP\ with the interface
+// code page ui (the database code page is 936), on a system of code page
+// system.
+inline std::unique_ptr<::kvc::testing::TestInstallation> InstallClient(const std::string& system,
+                                                                       const std::string& ui) {
+    auto machine = std::make_unique<::kvc::testing::TestInstallation>(system);
+    machine->SetTessera({{"ClientPath", "C:\\ERP\\"}});
+    machine->WriteOnC("ERP\\TesseraC.ini", "[CodePage]\nUICodePage=" + ui + "\nDBCodePage=936\n");
+    return machine;
 }
 
 } // namespace kvc::framework::testing

@@ -2,7 +2,6 @@
 #include "host_app.h"
 #include "platform/environment.h"
 #include "runtime/exceptions.h"
-#include "services/config/test_installation.h"
 #include "toolkit/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/dialogs.h"
@@ -13,6 +12,7 @@
 namespace kvc::framework {
 namespace {
 
+using testing::InstallClient;
 using testing::MakeHostApp;
 using testing::TestHostApp;
 
@@ -24,10 +24,7 @@ protected:
     void UseInterface(const std::string& system, const std::string& ui) {
         form_.reset();
         machine_.reset();
-        machine_ = std::make_unique<::kvc::testing::TestInstallation>(system);
-        machine_->SetTessera({{"ClientPath", "C:\\ERP\\"}});
-        machine_->WriteOnC("ERP\\TesseraC.ini",
-                           "[CodePage]\nUICodePage=" + ui + "\nDBCodePage=936\n");
+        machine_ = InstallClient(system, ui);
         form_ = MakeUnique<TfrmBaseGene>();
         auto [app, object] = MakeHostApp();
         form_->AppObject = app;
@@ -190,11 +187,8 @@ TEST_F(MessagesTest, ErrorTextsAreLoggedOnceAndNotShown) {
 }
 
 TEST_F(MessagesTest, NothingIsLoggedWhileTheUserCancels) {
-    auto* cancel = Create<TButton>(form_.get());
-    cancel->SetName("btnCancel");
-    cancel->SetParent(form_.get());
     form_->Show();
-    form_->FocusControl(cancel);
+    form_->FocusControl(form_->btnCancel);
     form_->ShowMessages("E;000013;x");
     form_->ErrorText("x");
     EXPECT_EQ(form_->CodeLog(), "");

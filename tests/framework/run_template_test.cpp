@@ -17,6 +17,7 @@
 namespace kvc::framework {
 namespace {
 
+using testing::InstallClient;
 using testing::MakeHostApp;
 using testing::TestHostApp;
 
@@ -51,14 +52,9 @@ KVC_REGISTER_CLASS(TfrmRunTemplateTest) {}
 class RunTemplateTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        machine_.SetTessera({{"ClientPath", "C:\\ERP\\"}});
-        machine_.WriteOnC("ERP\\TesseraC.ini", "[CodePage]\nUICodePage=936\nDBCodePage=936\n");
         form_ = MakeUnique<TfrmRunTemplateTest>();
-        label_ = Create<controls::TDBLabel>(form_.get());
-        label_->SetName("lblToday");
-        label_->SetCaption("制表日期");
-        edit_ = Create<TMaskEdit>(form_.get());
-        edit_->SetName("edPrintDate");
+        label_ = form_->lblToday;
+        edit_ = form_->edPrintDate;
         auto [app, object] = MakeHostApp();
         app_ = object;
         app_->Catalogue = {{{"I", "000003"}, "没有条件%s"},
@@ -76,7 +72,7 @@ protected:
 
     static TDialogResponder& Responder() { return Application().DialogResponder(); }
 
-    ::kvc::testing::TestInstallation machine_{"936"};
+    std::unique_ptr<::kvc::testing::TestInstallation> machine_ = InstallClient("936", "936");
     ScopedFixedClock clock_{EncodeDate(2024, 3, 5) + EncodeTime(9, 30, 0, 0)};
     TOwned<TfrmRunTemplateTest> form_;
     controls::TDBLabel* label_ = nullptr;
@@ -177,6 +173,7 @@ TEST_F(RunTemplateTest, AFormWithoutThePrintDateRecordsTheFailure) {
     app_->Catalogue[{"E", "000030"}] = "填写失败 %s";
     TOwned<TfrmBaseGene> bare = MakeUnique<TfrmBaseGene>();
     bare->AppObject = form_->AppObject;
+    bare->edPrintDate->Free();
     EXPECT_FALSE(bare->BuildConditionRequest());
     EXPECT_EQ(bare->CodeLog(), "E;000030;标签; ");
     ASSERT_EQ(Responder().Log().size(), 1u);

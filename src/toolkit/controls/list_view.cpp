@@ -2,6 +2,7 @@
 
 #include "runtime/strings.h"
 #include "runtime/utf8.h"
+#include "toolkit/controls/menus.h"
 #include "toolkit/core/class_builder.h"
 
 #include <algorithm>
@@ -131,6 +132,7 @@ KVC_REGISTER_CLASS(TListView) {
     c.Property("ColumnClick", &TListView::GetColumnClick, &TListView::SetColumnClick);
     c.Property("Columns", &TListView::GetColumns, &TListView::SetColumns);
     c.Property("GridLines", &TListView::GetGridLines, &TListView::SetGridLines);
+    c.Property("PopupMenu", &TListView::GetPopupMenu, &TListView::SetPopupMenu);
     c.Property("HideSelection", &TListView::GetHideSelection, &TListView::SetHideSelection);
     c.Property("LargeImages", &TListView::GetLargeImages, &TListView::SetLargeImages);
     c.Property("MultiSelect", &TListView::GetMultiSelect, &TListView::SetMultiSelect);
@@ -183,9 +185,22 @@ void TListView::SetSmallImages(TComponent* images) {
     }
 }
 
+void TListView::SetPopupMenu(TPopupMenu* menu) {
+    if (popupMenu_ != nullptr) {
+        RemoveFreeNotification(popupMenu_);
+    }
+    popupMenu_ = menu;
+    if (menu != nullptr) {
+        FreeNotification(menu);
+    }
+}
+
 void TListView::Notification(TComponent* component, TOperation operation) {
     TWinControl::Notification(component, operation);
     if (operation == opRemove) {
+        if (component == popupMenu_) {
+            popupMenu_ = nullptr;
+        }
         if (component == largeImages_) {
             largeImages_ = nullptr;
         }

@@ -22,6 +22,7 @@ namespace kvc {
 
 class TListView;
 class TListItem;
+class TPopupMenu;
 
 KVC_ENUM(TViewStyle, vsIcon, vsSmallIcon, vsList, vsReport);
 KVC_ENUM(TSortType, stNone, stData, stText, stBoth);
@@ -128,6 +129,9 @@ public:
     void SetColumns(TListColumns* columns);
     TViewStyle GetViewStyle() const { return viewStyle_; }
     void SetViewStyle(TViewStyle value) { viewStyle_ = value; }
+    // The menu of the list's items (a form pops it up on a right click).
+    TPopupMenu* GetPopupMenu() const { return popupMenu_; }
+    void SetPopupMenu(TPopupMenu* menu);
     bool GetMultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value) { multiSelect_ = value; }
     bool GetRowSelect() const { return rowSelect_; }
@@ -208,6 +212,7 @@ private:
     std::unique_ptr<TListColumns> columns_;
     TViewScrollBar vertScroll_;
     TViewStyle viewStyle_ = vsIcon;
+    TPopupMenu* popupMenu_ = nullptr;
     bool multiSelect_ = false;
     bool rowSelect_ = false;
     bool readOnly_ = false;

@@ -81,31 +81,20 @@ const bool formClassBound = [] {
 
 } // namespace
 
+// The handlers named like the base form's replace them in the definition's
+// bindings, as a descendant's handler of the same name does; each calls the
+// base form's first.
 KVC_REGISTER_CLASS(TfrmTstRp1) {
     KVC_METHOD(FormShow);
     KVC_METHOD(FormHide);
-    KVC_METHOD(TestFormDestroy);
+    KVC_METHOD(FormDestroy);
     KVC_METHOD(btnOkClick);
-    KVC_FIELD(btnOk);
-    KVC_FIELD(btnCancel);
     KVC_FIELD(edText);
 }
 
 TfrmTstRp1::TfrmTstRp1() {
     SetName("frmTstRp1");
-    OnShow = TNotifyEvent::Bind<&TfrmTstRp1::FormShow>(this);
     OnHide = TNotifyEvent::Bind<&TfrmTstRp1::FormHide>(this);
-    OnDestroy = TNotifyEvent::Bind<&TfrmTstRp1::TestFormDestroy>(this);
-    auto* ok = Create<TButton>(this);
-    ok->SetName("btnOk");
-    ok->SetParent(this);
-    ok->SetCaption("确定");
-    ok->OnClick = TNotifyEvent::Bind<&TfrmTstRp1::btnOkClick>(this);
-    auto* cancel = Create<TButton>(this);
-    cancel->SetName("btnCancel");
-    cancel->SetParent(this);
-    cancel->SetCaption("取消");
-    cancel->OnClick = TNotifyEvent::Bind<&TfrmBaseGene::btnCancelClick>(this);
     auto* edit = Create<TEdit>(this);
     edit->SetName("edText");
     edit->SetParent(this);
@@ -131,7 +120,8 @@ void TfrmTstRp1::RunPreset(int mode) {
     Close();
 }
 
-void TfrmTstRp1::FormShow(TObject*) {
+void TfrmTstRp1::FormShow(TObject* sender) {
+    inherited::FormShow(sender);
     Record("FormShow");
 }
 
@@ -139,9 +129,9 @@ void TfrmTstRp1::FormHide(TObject*) {
     Record("FormHide");
 }
 
-void TfrmTstRp1::TestFormDestroy(TObject* sender) {
+void TfrmTstRp1::FormDestroy(TObject* sender) {
     Record("FormDestroy");
-    FormDestroy(sender);
+    inherited::FormDestroy(sender);
 }
 
 void TfrmTstRp1::btnOkClick(TObject*) {

@@ -23,11 +23,9 @@ public:
 
     void FormShow(TObject* sender);
     void FormHide(TObject* sender);
-    void TestFormDestroy(TObject* sender);
+    void FormDestroy(TObject* sender);
     void btnOkClick(TObject* sender);
 
-    TButton* btnOk = nullptr;
-    TButton* btnCancel = nullptr;
     TEdit* edText = nullptr;
 
     // Records an event on the recorder, when the test gave one.
