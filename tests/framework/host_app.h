@@ -47,6 +47,21 @@ public:
     std::vector<std::pair<std::string, std::string>> HelpCalls;
 };
 
+// A lookup window service whose date pick answers Picked and records the
+// date it was opened with.
+class TestF2Window : public DispatchObject {
+public:
+    TestF2Window() : DispatchObject("Test.F2Window") {
+        AddMethod("ShowInputDay", 1, [this](DispatchArgs a) {
+            Asked.push_back(a[0].Value()[1].AsString());
+            return Variant(Picked);
+        });
+    }
+
+    std::string Picked;
+    std::vector<std::string> Asked;
+};
+
 // The application object as a form holds it, and the object to script.
 inline std::pair<Variant, std::shared_ptr<TestHostApp>> MakeHostApp(bool withGetMessage = true) {
     auto app = std::make_shared<TestHostApp>(withGetMessage);
