@@ -1,3 +1,4 @@
+#include "controls/glyph_buttons.h"
 #include "framework/condition_form.h"
 #include "host_app.h"
 #include "toolkit/application.h"
@@ -138,6 +139,76 @@ TEST_F(FormBehaviourTest, APageChangeIsRefusedWhileTheActiveFieldIsInvalid) {
     EXPECT_EQ(log[1].type, mtError);
     Application().DialogResponder().ClearLog();
     form->Hide();
+}
+
+TEST_F(FormBehaviourTest, CreationPreparesTheFormAndShowingSetsCaptionAndSchemeColumns) {
+    EXPECT_EQ(Application().GetHintHidePause(), 500000);
+    EXPECT_TRUE(form_->btnPrintDate->GetFlat());
+    EXPECT_EQ(form_->LastFocused.Get(), form_.get());
+    EXPECT_TRUE(form_->ShowConfirmation());
+    EXPECT_EQ(form_->VersionStamp, TfrmBaseGene::kVersionStamp);
+    EXPECT_EQ(form_->GetWidth(), 509);
+    EXPECT_TRUE(form_->N7->GetChecked());
+
+    form_->ProgramName = "库存报表";
+    form_->CompanyTitle = "总公司";
+    form_->ProductID = 5;
+    form_->Show();
+    EXPECT_EQ(form_->GetCaption(), "库存报表-普及版[总公司]");
+    EXPECT_TRUE(form_->Converted);
+    const TListColumns& columns = *form_->lstCondition->GetColumns();
+    ASSERT_EQ(columns.Count(), 2);
+    const auto* name = static_cast<const TListColumn*>(columns.Items(0));
+    const auto* created = static_cast<const TListColumn*>(columns.Items(1));
+    EXPECT_EQ(name->GetCaption(), "方案名称");
+    EXPECT_EQ(name->GetAlignment(), taRightJustify);
+    EXPECT_EQ(created->GetCaption(), "创建时间");
+    EXPECT_EQ(created->GetAlignment(), taLeftJustify);
+    // A second show sets the columns up afresh.
+    form_->Hide();
+    form_->Show();
+    EXPECT_EQ(columns.Count(), 2);
+    form_->Hide();
+}
+
+TEST_F(FormBehaviourTest, AClosedFormFreesItself) {
+    form_.reset();
+    TWeakRef<TfrmBaseGene> form = TfrmBaseGene::CreateFree(TfrmBaseGene::StaticClassInfo());
+    form.Get()->AppObject = Variant(app_);
+    form.Get()->Show();
+    form.Get()->Close();
+    Application().ProcessMessages();
+    EXPECT_EQ(form.Get(), nullptr);
+}
+
+TEST_F(FormBehaviourTest, TableQueriesAndCountersGoThroughTheHostsServices) {
+    form_->DatabaseID = "D1";
+    form_->CompanyID = "C1";
+    form_->ProductID = 3;
+    EXPECT_TRUE(form_->QueryTable("ADMMB", "01", VarArrayOf({"WVTR57"})).IsNull());
+    EXPECT_TRUE(form_->GetCounter("inv01", Variant()).IsEmpty());
+
+    auto validator = std::make_shared<testing::TestValidator>();
+    validator->Rows[{"ADMMB", "01"}] = VarArrayOf({"库存报表", "", "", "", "Y"});
+    form_->ValidatorObject = Variant(std::static_pointer_cast<Dispatch>(validator));
+    const Variant row = form_->QueryTable("ADMMB", "01", VarArrayOf({"WVTR57"}));
+    ASSERT_TRUE(row.IsArray());
+    EXPECT_EQ(row[0].AsString(), "库存报表");
+    EXPECT_EQ(validator->ProductID.AsInteger(), 3);
+    ASSERT_EQ(validator->Asked.size(), 1u);
+    EXPECT_EQ(validator->Asked[0][0].AsString(), "D1");
+    EXPECT_EQ(validator->Asked[0][1][0].AsString(), "WVTR57");
+    EXPECT_TRUE(form_->QueryTable("ADMMB", "02", Variant()).IsNull());
+
+    auto counter = std::make_shared<testing::TestCounter>();
+    counter->Next = Variant(42);
+    form_->CounterObject = Variant(std::static_pointer_cast<Dispatch>(counter));
+    EXPECT_EQ(form_->GetCounter("inv01", Variant("A")).AsInteger(), 42);
+    ASSERT_EQ(counter->Asked.size(), 1u);
+    EXPECT_EQ(counter->Asked[0][0].AsString(), "INV01");
+    EXPECT_EQ(counter->Asked[0][1].AsString(), "A");
+    EXPECT_EQ(counter->Asked[0][2][0].AsString(), "C1");
+    EXPECT_EQ(counter->Asked[0][2][1].AsString(), "D1");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "runtime/dispatch.h"
 #include "runtime/variant.h"
+#include "runtime/variant_array.h"
 #include "services/config/test_installation.h"
 
 #include <map>
@@ -60,6 +61,46 @@ public:
 
     std::string Picked;
     std::vector<std::string> Asked;
+};
+
+// The validator's table query: Rows answers a query by (table, query
+// number); Asked records each query's database and parameters.
+class TestValidator : public DispatchObject {
+public:
+    TestValidator() : DispatchObject("Test.Validator") {
+        AddProperty(
+            "ProductID", [this] { return ProductID; }, [this](const Variant& v) { ProductID = v; });
+        AddProperty(
+            "BaseLimited", [] { return Variant(); }, [](const Variant&) {});
+        AddMethod("QueryData", 5, [this](DispatchArgs a) {
+            Asked.push_back(VarArrayOf({a[2].Value(), a[3].Value()}));
+            const auto found = Rows.find({a[0].Value().AsString(), a[1].Value().AsString()});
+            if (found == Rows.end()) {
+                return Variant(false);
+            }
+            a[4].Target() = found->second;
+            return Variant(true);
+        });
+    }
+
+    std::map<std::pair<std::string, std::string>, Variant> Rows;
+    std::vector<Variant> Asked;
+    Variant ProductID;
+};
+
+// The counter service: GetCounter answers Next and records the key and the
+// company and database it was asked for.
+class TestCounter : public DispatchObject {
+public:
+    TestCounter() : DispatchObject("Test.Counter") {
+        AddMethod("GetCounter", 3, [this](DispatchArgs a) {
+            Asked.push_back(VarArrayOf({a[0].Value(), a[1].Value(), a[2].Value()}));
+            return Next;
+        });
+    }
+
+    Variant Next;
+    std::vector<Variant> Asked;
 };
 
 // The application object as a form holds it, and the object to script.
