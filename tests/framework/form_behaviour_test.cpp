@@ -1,10 +1,13 @@
 #include "controls/glyph_buttons.h"
 #include "framework/condition_form.h"
 #include "host_app.h"
+#include "platform/environment.h"
 #include "toolkit/application.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/list_view.h"
 #include "toolkit/controls/menus.h"
+#include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/dialogs.h"
@@ -29,6 +32,8 @@ class FormBehaviourTest : public ::testing::Test {
 protected:
     void UseInterface(const std::string& ui) {
         form_.reset();
+        // The machine before puts its environment back first.
+        machine_.reset();
         machine_ = InstallClient("936", ui);
         form_ = MakeUnique<TfrmBaseGene>();
         auto [app, object] = MakeHostApp();
@@ -209,6 +214,39 @@ TEST_F(FormBehaviourTest, TableQueriesAndCountersGoThroughTheHostsServices) {
     EXPECT_EQ(counter->Asked[0][1].AsString(), "A");
     EXPECT_EQ(counter->Asked[0][2][0].AsString(), "C1");
     EXPECT_EQ(counter->Asked[0][2][1].AsString(), "D1");
+}
+
+TEST_F(FormBehaviourTest, TheFormSpeaksEnglishAndTraditionalChineseFromItsLanguageFiles) {
+    const ScopedEnvironmentVariable library{"KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER};
+    struct Case {
+        const char* ui;
+        const char* save;
+        const char* systemPage;
+        const char* ok;
+        const char* created;
+    };
+    const Case cases[] = {
+        {"437", "&Save", "System", "OK", "Created"},
+        // Wording of its own; what the file leaves out is converted.
+        {"950", "儲存(&S)", "系統設定", "確定", "建立時間"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ui);
+        form_.reset();
+        // The machine before puts its environment back first.
+        machine_.reset();
+        machine_ = InstallClient(k.ui, k.ui, KVC_FRAMEWORK_LANGUAGES);
+        form_ = MakeUnique<TfrmBaseGene>();
+        form_->AppObject = Variant(app_);
+        form_->Show();
+        EXPECT_EQ(form_->btnInsert->GetCaption(), k.save);
+        EXPECT_EQ(form_->tsOption2->GetCaption(), k.systemPage);
+        EXPECT_EQ(form_->btnOk->GetCaption(), k.ok);
+        const auto* column =
+            static_cast<const TListColumn*>(form_->lstCondition->GetColumns()->Items(1));
+        EXPECT_EQ(column->GetCaption(), k.created);
+        form_->Hide();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "runtime/variant_array.h"
 #include "services/config/test_installation.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,12 +112,19 @@ inline std::pair<Variant, std::shared_ptr<TestHostApp>> MakeHostApp(bool withGet
 
 // A test machine whose client is installed in C:\ERP\ with the interface
 // code page ui (the database code page is 936), on a system of code page
-// system.
-inline std::unique_ptr<::kvc::testing::TestInstallation> InstallClient(const std::string& system,
-                                                                       const std::string& ui) {
+// system. The language folders under languages (CHS, CHT, ENG), when given,
+// become the client's MultiLanguage folder.
+inline std::unique_ptr<::kvc::testing::TestInstallation>
+InstallClient(const std::string& system, const std::string& ui,
+              const std::filesystem::path& languages = {}) {
     auto machine = std::make_unique<::kvc::testing::TestInstallation>(system);
     machine->SetTessera({{"ClientPath", "C:\\ERP\\"}});
     machine->WriteOnC("ERP\\TesseraC.ini", "[CodePage]\nUICodePage=" + ui + "\nDBCodePage=936\n");
+    if (!languages.empty()) {
+        const std::filesystem::path target = machine->OnC("ERP\\MultiLanguage");
+        std::filesystem::create_directories(target);
+        std::filesystem::copy(languages, target, std::filesystem::copy_options::recursive);
+    }
     return machine;
 }
 

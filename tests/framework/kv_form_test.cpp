@@ -2,8 +2,8 @@
 #include "controls/kv_radio.h"
 #include "controls/select_panel.h"
 #include "framework/kv_form.h"
+#include "host_app.h"
 #include "platform/environment.h"
-#include "services/config/test_installation.h"
 #include "toolkit/application.h"
 #include "toolkit/controls/bit_btn.h"
 #include "toolkit/controls/button.h"
@@ -65,16 +65,9 @@ protected:
     void UseInterface(const std::string& system, const std::string& ui, bool languageFiles) {
         // The machine before puts its environment back first.
         machine_.reset();
-        machine_ = std::make_unique<testing::TestInstallation>(system);
-        machine_->SetTessera({{"ClientPath", "C:\\ERP\\"}});
-        machine_->WriteOnC("ERP\\TesseraC.ini",
-                           "[CodePage]\nUICodePage=" + ui + "\nDBCodePage=936\n");
-        if (languageFiles) {
-            const fs::path target = machine_->OnC("ERP\\MultiLanguage");
-            fs::create_directories(target);
-            fs::copy(fs::path(std::getenv("KVC_FIXTURES")) / "kv_form", target,
-                     fs::copy_options::recursive);
-        }
+        machine_ = testing::InstallClient(
+            system, ui,
+            languageFiles ? fs::path(std::getenv("KVC_FIXTURES")) / "kv_form" : fs::path());
     }
 
     template <class T = TfrmKvTest> TOwned<T> MakeForm() {
@@ -89,7 +82,7 @@ protected:
     }
 
     ScopedEnvironmentVariable libraryPath_{"KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER};
-    std::unique_ptr<testing::TestInstallation> machine_;
+    std::unique_ptr<::kvc::testing::TestInstallation> machine_;
     TButton* btnOK_ = nullptr;
     TLabel* lblNote_ = nullptr;
 };
