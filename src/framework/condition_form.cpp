@@ -96,6 +96,8 @@ KVC_REGISTER_CLASS(TfrmBaseGene) {
     KVC_METHOD(lstConditionEdited);
     KVC_METHOD(pgOptionChange);
     KVC_METHOD(tsOption2Show);
+    KVC_METHOD(FieldGetText);
+    KVC_METHOD(FieldSetText);
     KVC_METHOD(ViewIconExecute);
     KVC_METHOD(ViewSmallIconExecute);
     KVC_METHOD(ViewListExecute);

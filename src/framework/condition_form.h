@@ -290,6 +290,10 @@ public:
     // Display labels and text handlers of the form's data sets through the
     // code converter.
     virtual void PrepareDataSets();
+    // The text handlers PrepareDataSets gives the text fields (published, as
+    // every handler bound to an event is).
+    void FieldGetText(TField* field, std::string& text, bool displayText);
+    void FieldSetText(TField* field, const std::string& text);
     // The F2 lookup of control (the key F2, or the lookup request of a lookup
     // button): focuses it; the print date opens the date pick.
     virtual void F2Lookup(Word key, TWinControl* control);
@@ -350,9 +354,7 @@ private:
     void SelectPage(bool forward);
     // Enter in a grid: the next cell, a new row after the last one.
     void GridEnter(TWinControl* grid);
-    // The text handlers PrepareDataSets gives the text fields.
-    void FieldGetText(TField* field, std::string& text, bool displayText);
-    void FieldSetText(TField* field, const std::string& text);
+
     // Raises unless the definition gave the print date's label and edit.
     void RequirePrintDate() const;
     // The user is cancelling: the Cancel button is the active control.

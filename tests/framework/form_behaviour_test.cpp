@@ -10,6 +10,8 @@
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/class_builder.h"
+#include "toolkit/data/client_data_set.h"
+#include "toolkit/data/fields.h"
 #include "toolkit/dialogs.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,7 @@ protected:
     }
     void SetUp() override { UseInterface("936"); }
 
+    ScopedEnvironmentVariable libraryPath_{"KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER};
     std::unique_ptr<::kvc::testing::TestInstallation> machine_;
     TOwned<TfrmBaseGene> form_;
     std::shared_ptr<TestHostApp> app_;
@@ -217,7 +220,6 @@ TEST_F(FormBehaviourTest, TableQueriesAndCountersGoThroughTheHostsServices) {
 }
 
 TEST_F(FormBehaviourTest, TheFormSpeaksEnglishAndTraditionalChineseFromItsLanguageFiles) {
-    const ScopedEnvironmentVariable library{"KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER};
     struct Case {
         const char* ui;
         const char* save;
@@ -247,6 +249,25 @@ TEST_F(FormBehaviourTest, TheFormSpeaksEnglishAndTraditionalChineseFromItsLangua
         EXPECT_EQ(column->GetCaption(), k.created);
         form_->Hide();
     }
+}
+
+TEST_F(FormBehaviourTest, DataSetsShowTheirLabelsAndTextsInTheInterfaceCodePage) {
+    UseInterface("950");
+    auto* data = Create<TClientDataSet>(form_.get());
+    auto* name = Create<TStringField>(form_.get());
+    name->SetFieldName("NAME");
+    name->SetDisplayLabel("仓库名称");
+    name->SetDataSet(data);
+    auto* count = Create<TIntegerField>(form_.get());
+    count->SetFieldName("QTY");
+    count->SetDisplayLabel("数量");
+    count->SetDataSet(data);
+    form_->PrepareDataSets();
+    EXPECT_EQ(name->GetDisplayLabel(), "倉庫名稱");
+    EXPECT_EQ(count->GetDisplayLabel(), "數量");
+    EXPECT_TRUE(name->OnGetText);
+    EXPECT_TRUE(name->OnSetText);
+    EXPECT_FALSE(count->OnGetText);
 }
 
 } // namespace

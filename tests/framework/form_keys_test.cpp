@@ -12,6 +12,7 @@
 #include "toolkit/controls/mask_edit.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/page_control.h"
+#include "toolkit/controls/tool_bar.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/testing/robot.h"
 
@@ -41,12 +42,14 @@ public:
         edName = Place(Create<TEdit>(this), "edName");
     }
     void edCodeExit(TObject* /*sender*/) { Blocked = Invalid; }
+    void SaveScheme() override { ++Saves; }
 
     TMemo* meNote = nullptr;
     TStringGrid* sgItems = nullptr;
     TEdit* edCode = nullptr;
     TEdit* edName = nullptr;
     bool Invalid = false;
+    int Saves = 0;
 
 private:
     template <class T> T* Place(T* control, const char* name) {
@@ -262,6 +265,19 @@ TEST_F(FormKeysTest, MovingOrResizingRepaintsTheHostWindow) {
         EXPECT_TRUE(host->NeedsRepaint());
     }
     host->Hide();
+}
+
+TEST_F(FormKeysTest, SavingASchemeRunsTheExitCheckFirstAndStopsWhenItFails) {
+    robot_.Focus(*form_->edCode);
+    form_->Invalid = true;
+    robot_.Click(*form_->btnInsert);
+    EXPECT_EQ(form_->Saves, 0);
+    EXPECT_TRUE(form_->Blocked);
+
+    form_->Invalid = false;
+    robot_.Focus(*form_->edCode);
+    robot_.Click(*form_->btnInsert);
+    EXPECT_EQ(form_->Saves, 1);
 }
 
 } // namespace
