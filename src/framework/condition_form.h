@@ -297,6 +297,9 @@ public:
     // The F2 lookup of control (the key F2, or the lookup request of a lookup
     // button): focuses it; the print date opens the date pick.
     virtual void F2Lookup(Word key, TWinControl* control);
+    // The pictures of the scheme tool bar and list, into image lists the
+    // definition left empty.
+    void DrawSchemePictures();
     // The two columns of the scheme list, in the interface language.
     void SetupSchemeColumns();
     // Redraws the host's window under the form at once (it has no paint

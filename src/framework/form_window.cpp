@@ -59,6 +59,7 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
             button->SetFlat(true);
         }
     }
+    DrawSchemePictures();
     PrepareDataSets();
     // Input-method names were emptied by the base creation step above.
 }

@@ -3,8 +3,10 @@
 #include "host_app.h"
 #include "platform/environment.h"
 #include "toolkit/application.h"
+#include "toolkit/colors.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
+#include "toolkit/controls/image_list.h"
 #include "toolkit/controls/list_view.h"
 #include "toolkit/controls/menus.h"
 #include "toolkit/controls/page_control.h"
@@ -157,6 +159,13 @@ TEST_F(FormBehaviourTest, CreationPreparesTheFormAndShowingSetsCaptionAndSchemeC
     EXPECT_EQ(form_->VersionStamp, TfrmBaseGene::kVersionStamp);
     EXPECT_EQ(form_->GetWidth(), 509);
     EXPECT_TRUE(form_->N7->GetChecked());
+    // The scheme panel's five pictures in both sizes, the same drawings.
+    ASSERT_EQ(form_->ImageList1->Count(), 5);
+    ASSERT_EQ(form_->ImageList2->Count(), 5);
+    EXPECT_EQ(form_->ImageList1->Image(3).size(), 18u * 18u);
+    EXPECT_EQ(form_->ImageList2->Image(3).size(), 24u * 24u);
+    EXPECT_EQ(form_->ImageList2->Image(3)[0], clRed);
+    EXPECT_NE(form_->ImageList1->Image(1), form_->ImageList1->Image(2));
 
     form_->ProgramName = "库存报表";
     form_->CompanyTitle = "总公司";
