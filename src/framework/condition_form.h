@@ -4,9 +4,10 @@
 // object, launches it with the launch array and passes host presets to it.
 //
 // The class grows by layers: each descendant overrides the virtual operations
-// and calls the inherited one first. What is here is what the controller
-// relies on: the context fields, the launch, presets, the result handed back,
-// and the close action "free".
+// and calls the inherited one first. Its definition (forms/condition_form.dfm)
+// gives every window the scheme panel, the option pages and OK/Cancel; the
+// form adds the keys shared by all report windows, the message catalogue and
+// the run template that turns the controls into the request.
 #pragma once
 
 #include "framework/kv_form.h"
@@ -276,7 +277,10 @@ public:
     void FormKeyPress(TObject* sender, char32_t& key);
     void btnOkClick(TObject* sender);
     void btnCancelClick(TObject* sender);
+    // Runs the active control's exit check, then SaveScheme unless blocked.
     void btnInsertClick(TObject* sender);
+    // The scheme buttons and the rename in the list wait for the scheme
+    // storage; until then they do nothing.
     void btnOpenClick(TObject* sender);
     void btnDeleteClick(TObject* sender);
     void lstConditionKeyDown(TObject* sender, Word& key, TShiftState shift);
@@ -352,8 +356,8 @@ private:
     void SetViewStyle(int style, TMenuItem* item);
     // The caption at show: the name, the edition and the company title.
     void ShowCaption();
-    // Moves the focus to the next or previous page; false when the change
-    // was refused or there is no other page.
+    // Turns to the next or previous page, unless the active control's exit
+    // check refuses.
     void SelectPage(bool forward);
     // Enter in a grid: the next cell, a new row after the last one.
     void GridEnter(TWinControl* grid);
