@@ -1,6 +1,7 @@
 #include "tools/kvc-tool/form_classes.h"
 
 #include "controls/samples/control_samples.h"
+#include "framework/condition_form.h"
 #include "toolkit/core/class_info.h"
 #include "toolkit/form.h"
 #include "toolkit/testing/sample_forms.h"
@@ -10,6 +11,8 @@ namespace kvc::tool {
 const TClassInfo* FindFormClass(const std::string& className) {
     RegisterSampleForms();
     controls::RegisterControlSampleForms();
+    // The condition form every report window is made of.
+    RegisterClass(framework::TfrmBaseGene::StaticClassInfo());
     const TClassInfo* info = FindClass(className);
     if (info == nullptr || !info->InheritsFrom(TCustomForm::StaticClassInfo())) {
         return nullptr;

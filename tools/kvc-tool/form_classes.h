@@ -1,5 +1,5 @@
 // The form classes kvc-tool can build: the sample forms of the toolkit and of
-// the controls, registered on first use.
+// the controls, registered on first use, and the condition form.
 #pragma once
 
 #include <string>
