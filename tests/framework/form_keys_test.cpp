@@ -2,6 +2,7 @@
 // report form of the tests' own: a memo, a string grid and two edits on the
 // first page, the print date on the system page.
 #include "controls/ext_page_control.h"
+#include "controls/glyph_buttons.h"
 #include "framework/condition_form.h"
 #include "host_app.h"
 #include "platform/shell.h"
@@ -232,6 +233,10 @@ TEST_F(FormKeysTest, FunctionKeysHelpLookUpAndShowTheModulesProperties) {
     robot_.Press(VK_F2);
     EXPECT_EQ(picker->Asked, std::vector<std::string>{"2024/01/01"});
     EXPECT_EQ(form_->edPrintDate->GetText(), "2024/03/05");
+    // The date button beside it asks for the same lookup.
+    picker->Picked = "2024/03/06";
+    robot_.Click(*form_->btnPrintDate);
+    EXPECT_EQ(form_->edPrintDate->GetText(), "2024/03/06");
 
     // A lookup button's request focuses its control first.
     robot_.Press(VK_TAB, {ssCtrl});
@@ -239,7 +244,7 @@ TEST_F(FormKeysTest, FunctionKeysHelpLookUpAndShowTheModulesProperties) {
                 reinterpret_cast<LPARAM>(form_->edName));
     EXPECT_EQ(Active(), form_->edName);
     EXPECT_EQ(form_->LastFocused.Get(), form_->edName);
-    EXPECT_EQ(picker->Asked.size(), 1u);
+    EXPECT_EQ(picker->Asked.size(), 2u);
 }
 
 TEST_F(FormKeysTest, EscapeClosesTheForm) {
