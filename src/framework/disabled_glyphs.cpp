@@ -95,7 +95,7 @@ void MakeDisabledGlyph(TBitmap& glyph) {
     canvas.Brush.Color = clBtnFace;
     canvas.FillRect({0, 0, w, h});
     DrawEmbossed(canvas, 0, 0, w, h,
-                 [&](int x, int y) { return (mask.Pixel(x, y) & 0xFFFFFFu) == 0; });
+                 [&](int x, int y) { return mask.PixelColor(x, y) == clBlack; });
 
     TBitmap former;
     former.Assign(glyph);

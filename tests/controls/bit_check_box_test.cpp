@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace kvc::controls {
@@ -83,7 +84,9 @@ TEST_F(BitCheckBoxTest, ANewBoxHasItsDefaultsAndPictures) {
     EXPECT_EQ(fresh->GetAlignment(), taRightJustify);
     EXPECT_FALSE(fresh->GetAllowGrayed());
     EXPECT_TRUE(fresh->GetCtl3D());
-    std::set<std::vector<std::uint8_t>> distinct;
+    // The pictures' PNG bytes as texts: GCC 12 at -O2 warns, wrongly, inside a
+    // set of byte vectors (-Wstringop-overread), which breaks optimised builds.
+    std::set<std::string> distinct;
     for (TCheckBoxState state : {cbUnchecked, cbChecked, cbGrayed}) {
         const TBitmap& picture = *fresh->Glyph(state);
         EXPECT_EQ(picture.GetWidth(), 19) << state;
@@ -96,7 +99,8 @@ TEST_F(BitCheckBoxTest, ANewBoxHasItsDefaultsAndPictures) {
             }
         }
         EXPECT_LE(colours.size(), 16u) << state;
-        distinct.insert(picture.SaveToPngBytes());
+        const std::vector<std::uint8_t> png = picture.SaveToPngBytes();
+        distinct.emplace(png.begin(), png.end());
     }
     EXPECT_EQ(distinct.size(), 3u) << "each state has a picture of its own";
 }
