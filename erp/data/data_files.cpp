@@ -30,7 +30,7 @@ void RequireUtf8(std::string_view text, std::string_view file) {
 namespace {
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
-    return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+    return text.starts_with(kUtf8Bom) ? text.substr(kUtf8Bom.size()) : text;
 }
 
 } // namespace

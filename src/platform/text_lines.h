@@ -5,12 +5,12 @@
 // so an empty text has no lines and a final "\n" adds no empty line.
 #pragma once
 
+#include "runtime/utf8.h"
+
 #include <string_view>
 #include <vector>
 
 namespace kvc {
-
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 struct TextLines {
     bool bom = false;                    // the text began with a byte-order mark

@@ -10,6 +10,10 @@
 
 namespace kvc {
 
+// The byte-order mark some editors put at the start of a UTF-8 file; it
+// belongs to no line or token of the text.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 // Decodes the code point at s[pos] and advances pos past it (one byte for an

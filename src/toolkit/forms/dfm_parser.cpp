@@ -97,8 +97,8 @@ private:
                 ++pos_;
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++pos_;
-            } else if (pos_ == 0 && text_.substr(0, 3) == "\xEF\xBB\xBF") {
-                pos_ = 3;
+            } else if (pos_ == 0 && text_.starts_with(kUtf8Bom)) {
+                pos_ = kUtf8Bom.size();
             } else {
                 break;
             }

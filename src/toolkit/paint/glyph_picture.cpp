@@ -145,9 +145,7 @@ void DrawGlyph(TCanvas& canvas, const TBitmap& picture, TNumGlyphs numGlyphs, TG
         image = 0;
     }
     TColor transparent = picture.GetTransparentColor();
-    auto colorAt = [&](int px, int py) {
-        return picture.PixelColor(image * width + px, py);
-    };
+    auto colorAt = [&](int px, int py) { return picture.PixelColor(image * width + px, py); };
     if (emboss) {
         DrawEmbossed(canvas, x, y, width, picture.GetHeight(), [&](int px, int py) {
             TColor c = colorAt(px, py);
