@@ -4,6 +4,7 @@
 // instead of a person.
 #pragma once
 
+#include "runtime/exceptions.h"
 #include "runtime/variant.h"
 
 #include <deque>
@@ -11,6 +12,13 @@
 #include <vector>
 
 namespace kvc::host {
+
+// A table and query number that name no lookup.
+KVC_DECLARE_EXCEPTION(ELookupError, Exception);
+
+// Between the fields of a condition that the caller sent as an array
+// ([type, number, factory]): condition holds them joined by this character.
+inline constexpr char kConditionSeparator = '\x03';
 
 // One lookup request as the lookup window service receives it: the table and
 // query number name the lookup, condition and extra narrow it (texts already

@@ -93,7 +93,7 @@ int RunSmoke(const SmokeOptions& options, std::ostream& out, std::ostream& err) 
     }
     run.Print(Json{{"step", "GetController"}});
     TDLLBaseController& c = *controller;
-    c.HostApp = Variant(std::make_shared<HostApplication>());
+    c.HostApp = Variant(std::make_shared<HostApplication>(DefaultHostSettings()));
     c.OnNotify = plugin::TDLLNotifyEvent::Bind<&SmokeRun::OnNotify>(&run);
 
     bool ok = run.Step("Open", c, [&](Json& line) {

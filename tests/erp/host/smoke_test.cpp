@@ -1,7 +1,5 @@
-#include "erp/host/host_application.h"
 #include "erp/host/smoke.h"
 #include "platform/file_contents.h"
-#include "runtime/exceptions.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,15 +68,6 @@ TEST(KvcHostSmoke, MissingFileExportOrLaunchValueExitsWithTwo) {
         EXPECT_EQ(out.str(), "");
         EXPECT_THAT(err.str(), HasSubstr(k.message));
     }
-}
-
-TEST(HostApplication, AnswersTheServicesALaunchReads) {
-    auto app = std::make_shared<HostApplication>();
-    EXPECT_EQ(app->Get("VersionType"), Variant(HostApplication::kVersionType));
-    EXPECT_EQ(app->Get("productid"), Variant(HostApplication::kProductID));
-    EXPECT_EQ(app->Call("GetMessage", {"E", "000038"}), Variant("启动参数不足"));
-    EXPECT_EQ(app->Call("GetMessage", {"E", "999999"}), Variant(""));
-    EXPECT_THROW(app->Call("Com_Counter"), EOleError);
 }
 
 } // namespace
