@@ -73,6 +73,15 @@ TEST(HostApplication, RefusesAnUnknownLanguageAndTakesAnyLetterCase) {
               "Press F2 to choose from the list.");
 }
 
+TEST(HostApplication, ByDefaultReadsTheDatabaseBesideTheProgramInSimplifiedChinese) {
+    const HostSettings settings = DefaultHostSettings();
+    EXPECT_EQ(settings.databaseFile,
+              std::filesystem::canonical("/proc/self/exe").parent_path() / "SampleERP.db");
+    EXPECT_EQ(settings.language, "CHS");
+    EXPECT_EQ(settings.productId, HostApplication::kProductID);
+    EXPECT_TRUE(settings.packageFolder.empty());
+}
+
 TEST(HostApplication, AMissingDatabaseFailsOnlyTheCallsThatReadIt) {
     HostSettings settings = SampleSettings();
     settings.databaseFile = "/nonexistent/SampleERP.db";
