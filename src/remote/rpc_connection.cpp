@@ -83,24 +83,27 @@ struct RpcConnection::Channel {
         }
     }
 
-    // Runs the queued operations until done is set or the time is up.
+    // Runs the queued operations until done is set; false when the time is
+    // up first (the aborted operation's handler then sets done as well).
     bool RunUntil(const bool& done, std::chrono::milliseconds timeout) {
         io.restart();
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!done && io.run_one_until(deadline) > 0) {
         }
-        if (!done) {
-            asio::error_code ignored;
-            socket.close(ignored); // aborts what is pending
-            io.restart();
-            io.run(); // let the aborted handlers finish before their buffers go
+        if (done) {
+            return true;
         }
-        return done;
+        asio::error_code ignored;
+        socket.close(ignored); // aborts what is pending
+        io.restart();
+        io.run(); // let the aborted handlers finish before their buffers go
+        return false;
     }
 };
 
 std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, std::uint16_t port,
-                                                      std::chrono::milliseconds timeout) {
+                                                      std::chrono::milliseconds connectTimeout,
+                                                      std::chrono::milliseconds callTimeout) {
     const std::string endpoint = host + ":" + std::to_string(port);
     auto channel = std::make_unique<Channel>();
     asio::error_code error;
@@ -114,9 +117,9 @@ std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, s
         error = result;
         done = true;
     });
-    if (!channel->RunUntil(done, timeout)) {
+    if (!channel->RunUntil(done, connectTimeout)) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": no answer within " +
-                        std::to_string(timeout.count()) + " ms");
+                        std::to_string(connectTimeout.count()) + " ms");
     }
     if (error) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": " + error.message());
@@ -126,12 +129,13 @@ std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, s
     if (error) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": " + error.message());
     }
-    return std::shared_ptr<RpcConnection>(new RpcConnection(std::move(channel), endpoint, timeout));
+    return std::shared_ptr<RpcConnection>(
+        new RpcConnection(std::move(channel), endpoint, callTimeout));
 }
 
 RpcConnection::RpcConnection(std::unique_ptr<Channel> channel, std::string endpoint,
-                             std::chrono::milliseconds timeout)
-    : channel_(std::move(channel)), endpoint_(std::move(endpoint)), timeout_(timeout) {}
+                             std::chrono::milliseconds callTimeout)
+    : channel_(std::move(channel)), endpoint_(std::move(endpoint)), callTimeout_(callTimeout) {}
 
 RpcConnection::~RpcConnection() = default;
 
@@ -164,8 +168,8 @@ std::string RpcConnection::Exchange(const std::string& payload) {
     std::string out;
     AppendFrame(payload, out); // too large raises EWireError; the connection stays
     Channel& channel = *channel_;
-    const auto deadline = Channel::Clock::now() + timeout_;
-    const std::string late = "no answer within " + std::to_string(timeout_.count()) + " ms";
+    const auto deadline = Channel::Clock::now() + callTimeout_;
+    const std::string late = "no answer within " + std::to_string(callTimeout_.count()) + " ms";
     asio::error_code error;
 
     for (std::size_t sent = 0; sent < out.size();) {

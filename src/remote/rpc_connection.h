@@ -11,6 +11,10 @@
 // leaves the connection usable. A lost connection (peer closed, broken frame,
 // timeout) raises EOleError saying so, and every later call raises it too:
 // connect again to go on.
+//
+// Connecting and every exchange are bounded in time, so a server that is down,
+// never accepts, accepts and never answers, or answers garbage costs the
+// user-interface thread at most the bound, never a hang.
 #pragma once
 
 #include "runtime/dispatch.h"
@@ -28,12 +32,18 @@ struct ResultMessage;
 
 class RpcConnection : public std::enable_shared_from_this<RpcConnection> {
 public:
-    static constexpr std::chrono::milliseconds kDefaultTimeout{60000};
+    // A server on the network answers a connect in well under a second; a
+    // report request may keep the server busy for a while.
+    static constexpr std::chrono::milliseconds kDefaultConnectTimeout{5000};
+    static constexpr std::chrono::milliseconds kDefaultCallTimeout{30000};
 
-    // Connects within the timeout; failure raises EOleError naming the address.
+    // Connects within connectTimeout; failure raises EOleError naming the
+    // address. Each exchange on the connection (an open or a call, sending
+    // and answer together) must complete within callTimeout.
     static std::shared_ptr<RpcConnection>
     Connect(const std::string& host, std::uint16_t port,
-            std::chrono::milliseconds timeout = kDefaultTimeout);
+            std::chrono::milliseconds connectTimeout = kDefaultConnectTimeout,
+            std::chrono::milliseconds callTimeout = kDefaultCallTimeout);
 
     ~RpcConnection();
     RpcConnection(const RpcConnection&) = delete;
@@ -54,7 +64,7 @@ public:
 private:
     struct Channel;
     RpcConnection(std::unique_ptr<Channel> channel, std::string endpoint,
-                  std::chrono::milliseconds timeout);
+                  std::chrono::milliseconds callTimeout);
 
     // Sends one message and waits for its answer.
     std::string Exchange(const std::string& payload);
@@ -68,7 +78,7 @@ private:
     mutable std::mutex mutex_; // one exchange at a time
     std::unique_ptr<Channel> channel_;
     std::string endpoint_;
-    std::chrono::milliseconds timeout_;
+    std::chrono::milliseconds callTimeout_;
     std::uint32_t nextId_ = 1;
     std::string lostReason_;
 };

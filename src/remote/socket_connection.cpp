@@ -28,7 +28,8 @@ KVC_REGISTER_CLASS(TSocketConnection) {
 }
 
 TSocketConnection::TSocketConnection()
-    : port_(kDefaultSocketPort), timeout_(RpcConnection::kDefaultTimeout) {}
+    : port_(kDefaultSocketPort), connectTimeout_(RpcConnection::kDefaultConnectTimeout),
+      callTimeout_(RpcConnection::kDefaultCallTimeout) {}
 
 TSocketConnection::~TSocketConnection() = default;
 
@@ -213,7 +214,7 @@ void TSocketConnection::ConnectThroughBroker() {
 }
 
 void TSocketConnection::OpenServer(const std::string& host, int port) {
-    auto link = RpcConnection::Connect(host, std::uint16_t(port), timeout_);
+    auto link = RpcConnection::Connect(host, std::uint16_t(port), connectTimeout_, callTimeout_);
     std::shared_ptr<Dispatch> server = link->Open(serverName_);
     link_ = std::move(link);
     appServer_ = Variant(std::move(server));

@@ -76,9 +76,13 @@ public:
     // "host:port" of the server connected to, empty when closed.
     std::string ConnectedTo() const;
 
-    // How long connecting and each call may take.
-    std::chrono::milliseconds GetTimeout() const { return timeout_; }
-    void SetTimeout(std::chrono::milliseconds value) { timeout_ = value; }
+    // How long connecting may take, and each call through AppServer (sending
+    // and answer together); past either the link fails with EOleError.
+    // Changing them takes effect at the next Open.
+    std::chrono::milliseconds GetConnectTimeout() const { return connectTimeout_; }
+    void SetConnectTimeout(std::chrono::milliseconds value) { connectTimeout_ = value; }
+    std::chrono::milliseconds GetCallTimeout() const { return callTimeout_; }
+    void SetCallTimeout(std::chrono::milliseconds value) { callTimeout_ = value; }
 
     TNotifyEvent BeforeConnect;
     TNotifyEvent AfterConnect;
@@ -108,7 +112,8 @@ private:
     std::string serverGuid_;
     TCustomObjectBroker* broker_ = nullptr;
     bool streamedConnected_ = false;
-    std::chrono::milliseconds timeout_;
+    std::chrono::milliseconds connectTimeout_;
+    std::chrono::milliseconds callTimeout_;
     std::shared_ptr<RpcConnection> link_;
     Variant appServer_;
 };

@@ -1,3 +1,5 @@
+#include "remote/framing.h"
+#include "remote/misbehaving_servers.h"
 #include "remote/object_broker.h"
 #include "remote/remote_components.h"
 #include "remote/rpc_server.h"
@@ -7,7 +9,11 @@
 #include "toolkit/forms/dfm_parser.h"
 #include "toolkit/forms/form_loader.h"
 
+#include <condition_variable>
+#include <functional>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 
 namespace kvc::remote {
@@ -66,7 +72,8 @@ protected:
         connection_->SetAddress("127.0.0.1");
         connection_->SetPort(port);
         connection_->SetServerName(kProgId);
-        connection_->SetTimeout(std::chrono::seconds(20));
+        connection_->SetConnectTimeout(std::chrono::seconds(20));
+        connection_->SetCallTimeout(std::chrono::seconds(20));
         return *connection_;
     }
 
@@ -180,6 +187,130 @@ TEST_F(SocketConnectionTest, AnInProcessClassIsNotUsedByTheConnection) {
     EXPECT_THROW(connection.Open(), EOleError);
     connection.SetPort(served_.Port());
     EXPECT_EQ(Call(connection.AppServer(), "Where"), Variant("socket"));
+}
+
+struct Misbehaviour {
+    const char* label;
+    // Starts the server, gives its port, and keeps it alive while held.
+    std::function<std::shared_ptr<void>(int& port)> start;
+    const char* expected;
+};
+
+class SocketConnectionMisbehaviour : public SocketConnectionTest,
+                                     public testing::WithParamInterface<Misbehaviour> {};
+
+template <class Server, class... Args> std::shared_ptr<void> Start(int& port, Args... args) {
+    auto server = std::make_shared<Server>(args...);
+    port = server->Port();
+    return server;
+}
+
+// Whatever the server does wrong, Open gives up within its bounds with an
+// error that says why, and the connection stays closed.
+TEST_P(SocketConnectionMisbehaviour, OpenFailsWithinTheBounds) {
+    int port = 0;
+    const std::shared_ptr<void> server = GetParam().start(port);
+    TSocketConnection& connection = Connection(port);
+    connection.SetConnectTimeout(std::chrono::milliseconds(100));
+    connection.SetCallTimeout(std::chrono::milliseconds(100));
+    try {
+        connection.Open();
+        FAIL() << "Open answered";
+    } catch (const EOleError& error) {
+        EXPECT_THAT(error.Message(), ::testing::ContainsRegex(GetParam().expected));
+    }
+    EXPECT_FALSE(connection.GetConnected());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, SocketConnectionMisbehaviour,
+    testing::Values(
+        Misbehaviour{
+            "never accepts",
+            [](int& port) { return Start<test_servers::NeverAcceptingServer>(port); },
+            "^Cannot connect to the server at 127\\.0\\.0\\.1:[0-9]+: no answer within 100 ms$"},
+        Misbehaviour{"never answers",
+                     [](int& port) { return Start<test_servers::NeverAnsweringServer>(port); },
+                     "was lost: no answer within 100 ms"},
+        Misbehaviour{"answers a frame of garbage",
+                     [](int& port) {
+                         return Start<test_servers::GarbageAnsweringServer>(
+                             port, MakeFrame("\xc1\xc1\xc1"));
+                     },
+                     "was lost"},
+        Misbehaviour{"announces an oversized frame",
+                     [](int& port) {
+                         return Start<test_servers::GarbageAnsweringServer>(
+                             port, std::string("\x7f\xff\xff\xff"));
+                     },
+                     "was lost"},
+        Misbehaviour{"answers text",
+                     [](int& port) {
+                         return Start<test_servers::GarbageAnsweringServer>(
+                             port, std::string("HTTP/1.0 400\r\n\r\n"));
+                     },
+                     "was lost"}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        for (char& c : name) {
+            c = c == ' ' ? '_' : c;
+        }
+        return name;
+    });
+
+// A server that takes a call and never answers it: the call fails within the
+// call bound and the link counts as lost.
+// Answers "Wait" only once the test opens the gate.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(mutex_);
+        opened_.wait(lock, [this] { return open_; });
+    }
+    void Open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+class GatedObject final : public DispatchObject {
+public:
+    explicit GatedObject(Gate& gate) : DispatchObject("Test.Gated") {
+        AddMethod("Wait", 0, [&gate](DispatchArgs) {
+            gate.Wait();
+            return Variant();
+        });
+    }
+};
+
+// A server that takes a call and never answers it: the call fails within the
+// call bound and the link counts as lost.
+TEST_F(SocketConnectionTest, ACallLeftUnansweredFailsWithinTheCallBound) {
+    Gate gate;
+    RpcServer gated;
+    gated.Host("Test.Gated", [&gate] { return std::make_shared<GatedObject>(gate); });
+    gated.Start();
+    TSocketConnection& connection = Connection(gated.Port());
+    connection.SetServerName("Test.Gated");
+    connection.SetCallTimeout(std::chrono::milliseconds(100));
+    const Variant server = connection.AppServer();
+    try {
+        Call(server, "Wait");
+        FAIL() << "the call answered";
+    } catch (const EOleError& error) {
+        EXPECT_NE(error.Message().find("no answer within 100 ms"), std::string::npos)
+            << error.Message();
+    }
+    EXPECT_FALSE(connection.GetConnected());
+    gate.Open(); // the server's worker may finish and the server stop
 }
 
 TEST_F(SocketConnectionTest, PortsOutOfRangeAreRefused) {
