@@ -3,6 +3,7 @@
 // a new daemon on the same file goes on numbering after them.
 #include "erp/appserver/condition_request.h"
 #include "erp/appserver/job_store.h"
+#include "erp/appserver/report_counter_daemon.h"
 #include "erp/appserver/sample_request.h"
 #include "remote/rpc_connection.h"
 #include "remote/wire_format.h"
@@ -11,7 +12,6 @@
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,65 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// reportcounterd on port 0; the port is read from its first output line.
-class Daemon {
-public:
-    explicit Daemon(const std::string& database) {
-        int out[2];
-        EXPECT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(KVC_REPORTCOUNTERD, KVC_REPORTCOUNTERD, "--listen", "127.0.0.1:0", "--db",
-                  database.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = out[0];
-        port_ = ReadPort();
-    }
-    ~Daemon() {
-        if (pid_ > 0) {
-            Kill(SIGKILL);
-        }
-        close(output_);
-    }
-    Daemon(const Daemon&) = delete;
-    Daemon& operator=(const Daemon&) = delete;
-
-    std::uint16_t Port() const { return port_; }
-    // Sends the signal and waits for the process to end; answers its wait status.
-    int Kill(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-private:
-    std::uint16_t ReadPort() {
-        std::string line;
-        char c = 0;
-        pollfd ready{output_, POLLIN, 0};
-        while (line.find('\n') == std::string::npos) {
-            if (poll(&ready, 1, 20000) != 1 || read(output_, &c, 1) != 1) {
-                ADD_FAILURE() << "the daemon did not say where it listens: " << line;
-                return 0;
-            }
-            line += c;
-        }
-        const std::string prefix = "listening on 127.0.0.1:";
-        EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
-        return std::uint16_t(std::stoi(line.substr(prefix.size())));
-    }
-
-    pid_t pid_ = -1;
-    int output_ = -1;
-    std::uint16_t port_ = 0;
-};
+using Daemon = test_servers::ReportCounterDaemon;
 
 class DaemonTest : public testing::Test {
 protected:
@@ -98,7 +40,7 @@ TEST_F(DaemonTest, SigkillMidSubmissionsKeepsEveryAcknowledgedJobAndNoHalfJob) {
     constexpr int kAcknowledged = 25;
     std::vector<std::string> numbers;
     {
-        Daemon daemon(Database());
+        Daemon daemon(KVC_REPORTCOUNTERD, Database());
         auto server = remote::RpcConnection::Connect("127.0.0.1", daemon.Port())
                           ->Open("ReportCounterS.dmReportCounter");
         for (int i = 0; i < kAcknowledged; ++i) {
@@ -140,7 +82,7 @@ TEST_F(DaemonTest, SigkillMidSubmissionsKeepsEveryAcknowledgedJobAndNoHalfJob) {
         EXPECT_EQ(job.status, "queued");
     }
 
-    Daemon restarted(Database());
+    Daemon restarted(KVC_REPORTCOUNTERD, Database());
     auto server = remote::RpcConnection::Connect("127.0.0.1", restarted.Port())
                       ->Open("ReportCounterS.dmReportCounter");
     const std::string next = server->Call("Request", {MakeSampleRequest()}).AsString();
@@ -148,7 +90,7 @@ TEST_F(DaemonTest, SigkillMidSubmissionsKeepsEveryAcknowledgedJobAndNoHalfJob) {
 }
 
 TEST_F(DaemonTest, SigtermStopsCleanly) {
-    Daemon daemon(Database());
+    Daemon daemon(KVC_REPORTCOUNTERD, Database());
     auto connection = remote::RpcConnection::Connect("127.0.0.1", daemon.Port());
     auto server = connection->Open("ReportCounterS.dmReportCounter");
     EXPECT_EQ(server->Call("SQLType"), Variant(3));

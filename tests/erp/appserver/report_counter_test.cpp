@@ -1,8 +1,12 @@
 #include "erp/appserver/condition_request.h"
 #include "erp/appserver/job_store.h"
+#include "erp/appserver/local_server.h"
 #include "erp/appserver/report_counter.h"
+#include "erp/appserver/report_counter_daemon.h"
 #include "erp/appserver/sample_request.h"
 #include "platform/codepage.h"
+#include "platform/drive_map.h"
+#include "platform/environment.h"
 #include "platform/ole_objects.h"
 #include "remote/app_server_provider.h"
 #include "remote/data_packet.h"
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <thread>
 
@@ -34,7 +39,7 @@ Variant Gbk(const std::string& utf8) {
 class TempDatabase {
 public:
     TempDatabase() {
-        const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
                ("kvc_appserver_" + std::string(test->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
@@ -228,7 +233,7 @@ void PrepareRights(JobStore& store) {
                     UserRights{"YYYYYYYY", "V1", "MOCTA", {"F01", "F02"}});
 }
 
-class ReportCounterTest : public testing::Test {
+class ReportCounterTest : public ::testing::Test {
 protected:
     ScopedFixedClock clock_{45427.5};
     TempDatabase database_;
@@ -272,6 +277,92 @@ TEST_F(ReportCounterTest, InProcessAndOverTheSocketAnswerTheSame) {
     }
     ExpectTable(inProcess, "in process");
     ExpectTable(remote, "over the socket");
+}
+
+// ReportCounterS.dll, found through the registry as a form finds it. The
+// library keeps its own clock, so these tests do not rely on the fixed one.
+class ReportCounterModuleTest : public ::testing::Test {
+protected:
+    std::filesystem::path JobStoreFile() const { return machine_.OnC("ReportCounterS.db"); }
+
+    kvc::testing::TestInstallation machine_;
+};
+
+TEST_F(ReportCounterModuleTest, ServesTheClassOverTheRegisteredJobStore) {
+    kvc::testing::InstallLocalServer(machine_, KVC_REPORT_COUNTER_MODULE);
+    PrepareRights(*std::make_shared<JobStore>(JobStoreFile().string()));
+    std::string number;
+    {
+        const std::shared_ptr<Dispatch> first = CreateOleObject(kReportCounterProgId);
+        const std::shared_ptr<Dispatch> second = CreateOleObject("reportcounters.DMREPORTCOUNTER");
+        EXPECT_EQ(first->ClassName(), kReportCounterProgId);
+        const Variant rights =
+            first->Call("GetPower", {VarArrayOf({Gbk("TqTest60"), Gbk("DS"), Gbk("WVTR57"), ""})});
+        EXPECT_EQ(rights[3], Variant("V1")) << "the rights of the registered store";
+        Variant scheme = Scheme("月报", false);
+        EXPECT_EQ(first->Call("InsertConTable", {ByRef(scheme)}), Variant(""));
+        Variant filter = VarArrayOf({Gbk("DS"), Gbk("WVTR57")});
+        const std::string rows = ToJson(second->Call("LoadTable", {ByRef(filter)}));
+        EXPECT_NE(rows.find("月报"), std::string::npos) << "one store for both objects: " << rows;
+        number = second->Call("Request", {MakeSampleRequest()}).AsString();
+    }
+    const auto job = JobStore(JobStoreFile().string()).FindJob(number);
+    ASSERT_TRUE(job.has_value()) << number;
+    EXPECT_EQ(job->programCode, "WVTR57");
+}
+
+TEST_F(ReportCounterModuleTest, WithoutAJobStoreSettingUsesTheTemporaryFolder) {
+    const std::filesystem::path temp = machine_.Root() / "temp";
+    std::filesystem::create_directories(temp);
+    ScopedEnvironmentVariable tmpdir("TMPDIR", temp.string());
+    machine_.SetRegistry({{"Software\\Classes\\ReportCounterS.dmReportCounter",
+                           {{"Library", ToWindowsPath(KVC_REPORT_COUNTER_MODULE)}},
+                           {}}});
+    const std::string number =
+        CreateOleObject(kReportCounterProgId)->Call("Request", {MakeSampleRequest()}).AsString();
+    const std::filesystem::path file = temp / "ReportCounterS.db";
+    ASSERT_TRUE(std::filesystem::exists(file)) << "created on first use";
+    EXPECT_TRUE(JobStore(file.string()).FindJob(number).has_value());
+}
+
+TEST_F(ReportCounterModuleTest, ServesNoOtherClass) {
+    machine_.SetRegistry({{"Software\\Classes\\ReportCounterS.dmOther",
+                           {{"Library", ToWindowsPath(KVC_REPORT_COUNTER_MODULE)}},
+                           {}}});
+    try {
+        CreateOleObject("ReportCounterS.dmOther");
+        FAIL() << "an object was made";
+    } catch (const EOleError& error) {
+        EXPECT_EQ(error.Message(), "Class not registered");
+    }
+}
+
+// The day part of job numbers ("20240515000001" -> "YYYYMMDD000001"): the
+// library and the daemon number by the real date.
+std::string WithoutJobDays(const std::string& outcome) {
+    static const std::regex jobNumber("20[0-9]{6}([0-9]{6})");
+    return std::regex_replace(outcome, jobNumber, "YYYYMMDD$1");
+}
+
+// What a form gets in process for "127.0.0.1" and what it gets from
+// reportcounterd over the socket answer every call alike.
+TEST_F(ReportCounterModuleTest, AnswersAsTheDaemonDoes) {
+    kvc::testing::InstallLocalServer(machine_, KVC_REPORT_COUNTER_MODULE);
+    PrepareRights(*std::make_shared<JobStore>(JobStoreFile().string()));
+    std::vector<std::string> inProcess = RunTable(*CreateOleObject(kReportCounterProgId));
+
+    const std::string database = (machine_.Root() / "daemon.db").string();
+    PrepareRights(*std::make_shared<JobStore>(database));
+    test_servers::ReportCounterDaemon daemon(KVC_REPORTCOUNTERD, database);
+    std::vector<std::string> remote = RunTable(
+        *remote::RpcConnection::Connect("127.0.0.1", daemon.Port())->Open(kReportCounterProgId));
+
+    const auto table = CallTable();
+    ASSERT_EQ(inProcess.size(), table.size());
+    ASSERT_EQ(remote.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(WithoutJobDays(inProcess[i]), WithoutJobDays(remote[i])) << table[i].what;
+    }
 }
 
 TEST_F(ReportCounterTest, JobsKeepWhatWasReceivedAndSurviveARestart) {
@@ -372,7 +463,7 @@ TEST_F(ReportCounterTest, ConcurrentSubmissionsGetDistinctNumbersAndAreAllStored
 // The scheme list's data set reads the rows LoadTable chose through the
 // provider "pvdConSave", over the socket connection or from a server object
 // made in process, and finds a scheme by its key.
-class SchemeListTest : public ReportCounterTest, public testing::WithParamInterface<bool> {};
+class SchemeListTest : public ReportCounterTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SchemeListTest, TheClientDataSetReadsTheChosenSchemes) {
     const bool overSocket = GetParam();
@@ -418,7 +509,7 @@ TEST_P(SchemeListTest, TheClientDataSetReadsTheChosenSchemes) {
     EXPECT_EQ(data->FieldByName("VCONDITION")->AsString(), "False\r\n12\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sources, SchemeListTest, testing::Values(true, false),
+INSTANTIATE_TEST_SUITE_P(Sources, SchemeListTest, ::testing::Values(true, false),
                          [](const auto& info) {
                              return std::string(info.param ? "OverTheSocket" : "InProcess");
                          });
@@ -459,7 +550,7 @@ void PrintTo(const ShapeCase& c, std::ostream* os) {
     *os << c.what;
 }
 
-class RequestShape : public testing::TestWithParam<ShapeCase> {};
+class RequestShape : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(RequestShape, IsRefusedWithItsReason) {
     Variant request = MakeSampleRequest();
@@ -474,7 +565,7 @@ TEST_P(RequestShape, IsRefusedWithItsReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, RequestShape,
-    testing::Values(
+    ::testing::Values(
         ShapeCase{"four_blocks", [](Variant& r) { VarArrayRedim(r, 3); },
                   "the request is not an array 0..2, or 0..4 for a periodic job"},
         ShapeCase{"short_header",

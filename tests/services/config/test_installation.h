@@ -37,10 +37,14 @@ public:
     std::filesystem::path DriveC() const { return folder_.Path() / "c"; }
     std::filesystem::path RegistryFile() const { return folder_.Path() / "registry.reg"; }
 
-    // Writes the registry file with these keys (replacing what was there).
-    void SetRegistry(const std::vector<RegistryKey>& keys) const {
+    // Writes the registry file with these keys and the kept ones (replacing
+    // what was there).
+    void SetRegistry(const std::vector<RegistryKey>& keys) {
+        keys_ = keys;
         std::string text = "Windows Registry Editor Version 5.00\r\n";
-        for (const RegistryKey& key : keys) {
+        std::vector<RegistryKey> all = keys;
+        all.insert(all.end(), kept_.begin(), kept_.end());
+        for (const RegistryKey& key : all) {
             text += "\r\n[HKEY_LOCAL_MACHINE\\" + key.path + "]\r\n";
             for (const auto& [name, value] : key.strings) {
                 text += "\"" + name + "\"=\"" + Escape(value) + "\"\r\n";
@@ -55,8 +59,15 @@ public:
     }
 
     // The installation key with these string values.
-    void SetTessera(std::vector<std::pair<std::string, std::string>> values) const {
+    void SetTessera(std::vector<std::pair<std::string, std::string>> values) {
         SetRegistry({{"Software\\KVC\\Tessera", std::move(values), {}}});
+    }
+
+    // A key written into the registry file now and by every later
+    // SetRegistry or SetTessera (the class key of an in-process server, say).
+    void KeepInRegistry(RegistryKey key) {
+        kept_.push_back(std::move(key));
+        SetRegistry(keys_);
     }
 
     // Writes a file named by a path on drive C: ("ERP\TesseraC.ini").
@@ -106,6 +117,8 @@ private:
     }
 
     TempFolder folder_;
+    std::vector<RegistryKey> keys_;
+    std::vector<RegistryKey> kept_;
     ScopedEnvironmentVariable acp_;
     ScopedEnvironmentVariable user_;
     ScopedEnvironmentVariable shares_{"KVC_SHARES", std::nullopt};
