@@ -4,7 +4,6 @@
 #include "controls/ext_page_control.h"
 #include "controls/glyph_buttons.h"
 #include "controls/select_panel.h"
-#include "platform/windows_path.h"
 #include "remote/object_broker.h"
 #include "remote/socket_connection.h"
 #include "runtime/dispatch.h"
@@ -13,7 +12,6 @@
 #include "runtime/variant_array.h"
 #include "services/host_services/host_services.h"
 #include "services/utilities/texts.h"
-#include "toolkit/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/image_list.h"
 #include "toolkit/controls/label.h"
@@ -106,6 +104,7 @@ KVC_REGISTER_CLASS(TfrmBaseGene) {
     KVC_METHOD(pgOptionChanging);
     KVC_METHOD(FormDestroy);
     KVC_METHOD(btnCancelClick);
+    c.Property("WantLog", &TfrmBaseGene::GetWantLog, &TfrmBaseGene::SetWantLog);
 }
 
 TfrmBaseGene::TfrmBaseGene() : VersionStamp(kVersionStamp) {}
@@ -129,67 +128,6 @@ void TfrmBaseGene::FreeForm() {
     // The holder goes out of scope last: the form is gone when this returns.
     TOwned<TfrmBaseGene> holder = std::move(self_);
     holder.reset();
-}
-
-void TfrmBaseGene::SetModuleFileName(const std::string& path) {
-    moduleFileName_ = path;
-}
-
-bool TfrmBaseGene::IsLibrary() const {
-    return SameText(ExtractFileExt(ExtractFileName(moduleFileName_)), ".dll");
-}
-
-void TfrmBaseGene::DeriveProgramCode() {
-    std::string name = ExtractFileName(moduleFileName_);
-    std::string ext = ExtractFileExt(name);
-    std::ptrdiff_t n =
-        std::ptrdiff_t(name.size()) - std::ptrdiff_t(ext.size()) - (IsLibrary() ? 1 : 2);
-    if (n < 6) {
-        n = 6;
-    }
-    ProgramCode = UpperCase(name.substr(0, std::size_t(n)));
-    ServerClassName = ProgramCode + "S.Class1";
-}
-
-bool TfrmBaseGene::Launch(const Variant& params) {
-    if (!CompanyID.empty()) {
-        return false;
-    }
-    try {
-        presetLoaded_ = false;
-        int high = VarArrayHighBound(params, 1);
-        HostWindow = high > 2 ? HWND(params[3].AsInt64()) : 0;
-        if (high >= 4) {
-            LaunchExtra = params[4];
-        } else {
-            ShowMessages("E;000038");
-            Application().PostMessage(Handle(), WM_CLOSE);
-        }
-        Hide();
-        // An element that does not read as text leaves its field as it was.
-        auto readText = [&](int index, std::string& field) {
-            try {
-                field = params[index].AsString();
-            } catch (const Exception&) {
-            }
-        };
-        readText(0, UserID);
-        readText(1, CompanyID);
-        readText(2, DatabaseID);
-        // A host without VersionType cannot serve a report: the launch fails.
-        VersionType = AppObject.Get("VersionType").AsInteger();
-        try {
-            ProductID = AppObject.Get("ProductID").AsInteger();
-        } catch (const Exception&) {
-            ProductID = 3;
-        }
-        DeriveProgramCode();
-        ProgramName = ProgramCode;
-        return true;
-    } catch (const Exception& e) {
-        ErrorText(e.Message());
-        return false;
-    }
 }
 
 void TfrmBaseGene::ApplyPreset(const Variant& arg) {

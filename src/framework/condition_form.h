@@ -68,16 +68,43 @@ public:
     // happens while the form is already being destroyed.
     void FreeForm();
 
-    // The full path of the library's module file (a Windows path).
+    // The full path of the library's module file (a Windows path). A module
+    // that is no library is the program itself: the form then launches
+    // itself at once, as user "796" of company and database "TqTest60".
     void SetModuleFileName(const std::string& path);
     const std::string& ModuleFileName() const { return moduleFileName_; }
     // True when the module's file name ends in ".Dll", letter case ignored.
     bool IsLibrary() const;
 
     // Launch with the launch array [user, company, database, host window,
-    // extra]: true when the form is ready to be shown. A form launches once;
-    // a later call answers false and changes nothing.
+    // extra]: the context, the host's services, the program's defaults and
+    // the application server. True when the form is ready to be shown. A
+    // form launches once; a later call answers false and changes nothing.
+    // Refusals that the user is told of also post a close to the form, which
+    // it handles once the caller has its answer.
     virtual bool Launch(const Variant& params);
+    // The services of the host, the version and product of the application
+    // object, and the program's defaults. Raises when the application object
+    // is missing or does not answer VersionType.
+    virtual void Setup();
+    // The values of each layer that describe the program and its request;
+    // each layer calls the inherited one first.
+    virtual void SetProgramDefaults();
+    // The counter (with the company's system variables and title) and the
+    // validator of the application object; in a stand-alone run the
+    // application object is made first ("ArborWorkCenter.Manager"). A
+    // service the host does not give stays Unassigned.
+    virtual void AcquireServices();
+    // The lookup window service, when ServiceFlags asks for it.
+    virtual void AcquireF2Window();
+    // The number of condition elements of the request from the report's own
+    // count: the framework's last TailCount elements are added unless a
+    // layer already counted beyond them.
+    void SetConditionCount(int n);
+    // Whether a direct query is also registered on the server (the program
+    // table says so).
+    bool GetWantLog() const { return wantLog_; }
+    void SetWantLog(bool value) { wantLog_ = value; }
 
     // A host preset: arg is [own-format flag as sent by the controller, V]
     // where V is [mode, [own format, conditions]]. Malformed parts either stop
@@ -157,7 +184,12 @@ public:
     Variant ValidatorObject;
     Variant F2WindowObject;
     Variant ServerObject;
+    // The configured server is this machine ("127.0.0.1"): the application
+    // server object is made in process, not reached through MainMidas.
     bool LocalServer = false;
+    // Which optional services to fetch: kWantsF2Window asks for the lookup
+    // window.
+    static constexpr std::int32_t kWantsF2Window = 4;
     // The sizes of the request: header elements, condition elements, and how
     // many of the last conditions belong to the framework (the print date).
     std::int32_t HeaderLength = 9;
@@ -353,6 +385,15 @@ protected:
 
 private:
     void DeriveProgramCode();
+    // The program's name and log flag from the program table.
+    void ReadProgramName();
+    // The company's system variables through the counter service.
+    void LoadSystemInfo();
+    // Obtains ServerObject: configures MainMidas from the client
+    // configuration, lets the layers name the server, and opens it (or makes
+    // it in process). False when no server object was obtained.
+    bool ConnectServer();
+    bool ConfigureConnection();
     void SetViewStyle(int style, TMenuItem* item);
     // The caption at show: the name, the edition and the company title.
     void ShowCaption();
@@ -372,6 +413,7 @@ private:
                     const std::string& defaultCaption);
 
     std::string moduleFileName_;
+    bool wantLog_ = false;
     bool showConfirmation_ = true;
     bool presetLoaded_ = false;
     bool pageChanging_ = false;

@@ -23,7 +23,7 @@ public:
     // withGetMessage false: a host whose application object has no catalogue.
     explicit TestHostApp(bool withGetMessage = true) : DispatchObject("Test.HostApp") {
         AddProperty("VersionType", [] { return Variant(9); });
-        AddProperty("ProductID", [] { return Variant(3); });
+        AddProperty("ProductID", [this] { return ProductID; });
         AddProperty("Com_Counter", [this] { return Counter; });
         AddProperty("Com_Validator", [this] { return Validator; });
         AddProperty("Com_F2Window", [this] { return F2Window; });
@@ -41,6 +41,8 @@ public:
         });
     }
 
+    // What ProductID answers; a value that is no number fails the read.
+    Variant ProductID = 3;
     // Catalogue texts by (kind, number); a message not in it answers "".
     std::map<std::pair<std::string, std::string>, std::string> Catalogue;
     Variant Counter;

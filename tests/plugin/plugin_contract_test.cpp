@@ -1,5 +1,6 @@
 // A test host: loads the test plug-in by path, as a host does, and drives it
 // through the contract header alone (nothing of the plug-in is linked in).
+#include "erp/appserver/local_server.h"
 #include "platform/environment.h"
 #include "platform/module.h"
 #include "plugin/controller.h"
@@ -132,9 +133,19 @@ protected:
     }
 
     Variant RecorderVariant() { return Variant(std::shared_ptr<Dispatch>(recorder_)); }
+
+    // A client installed in C:\ERP\ whose server is this machine: the form
+    // makes its server object in process.
+    static std::unique_ptr<testing::TestInstallation> Machine(const std::string& codePage) {
+        auto machine = std::make_unique<testing::TestInstallation>(codePage);
+        machine->SetTessera({{"ClientPath", "C:\\ERP\\"}});
+        testing::InstallLocalServer(*machine, KVC_REPORT_COUNTER_MODULE);
+        return machine;
+    }
     Variant& Driver() { return recorder_->driver; }
 
     static Module* module_;
+    std::unique_ptr<testing::TestInstallation> machine_ = Machine("936");
     std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
     std::vector<ControllerPtr> controllers_;
 };
@@ -367,8 +378,9 @@ TEST_F(PluginContractTest, APresetBeforeTheFirstShowConvertsTheTexts) {
     ScopedEnvironmentVariable library("KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER);
     for (const Case& k : cases) {
         SCOPED_TRACE(k.systemCodePage);
-        // No configuration: the interface follows the system code page.
-        testing::TestInstallation machine(k.systemCodePage);
+        // No profile file: the interface follows the system code page.
+        machine_.reset();
+        machine_ = Machine(k.systemCodePage);
         NotifyLog log;
         TDLLBaseController& c = NewController(log);
         ASSERT_EQ(c.Open(LaunchArray(RecorderVariant())), 0);
@@ -390,13 +402,11 @@ TEST_F(PluginContractTest, APresetBeforeTheFirstShowConvertsTheTexts) {
 // Once loaded, the plug-in writes its exception reports to the "\Log"
 // folder of the client folder, where support staff look for them.
 TEST_F(PluginContractTest, ExceptionReportsReachTheClientLogFolder) {
-    testing::TestInstallation machine("936");
-    machine.SetTessera({{"ClientPath", "C:\\ERP\\"}});
     NotifyLog log;
     TDLLBaseController& c = NewController(log);
     ASSERT_EQ(c.Open(LaunchArray(RecorderVariant())), 0);
     EXPECT_EQ(Driver().Call("DecodePassword", {"zz"}), Variant("KV_Say_Password_Error"));
-    const auto reports = machine.FilesOnC("ERP\\Log", "Alert_Stelmarok_");
+    const auto reports = machine_->FilesOnC("ERP\\Log", "Alert_Stelmarok_");
     ASSERT_EQ(reports.size(), 1u);
     std::ifstream file(reports[0]);
     const std::string text{std::istreambuf_iterator<char>(file), {}};

@@ -1,3 +1,4 @@
+#include "erp/appserver/local_server.h"
 #include "erp/host/smoke.h"
 #include "platform/file_contents.h"
 
@@ -15,6 +16,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST(KvcHostSmoke, RunsTheWholeContractOnePrintedLineEach) {
+    // A client whose server is this machine: the form makes it in process.
+    kvc::testing::TestInstallation machine;
+    machine.SetTessera({{"ClientPath", "C:\\ERP\\"}});
+    kvc::testing::InstallLocalServer(machine, KVC_REPORT_COUNTER_MODULE);
     std::ostringstream out;
     std::ostringstream err;
     EXPECT_EQ(RunSmoke({KVC_TEST_PLUGIN, ""}, out, err), 0) << err.str();

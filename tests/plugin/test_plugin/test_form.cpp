@@ -1,6 +1,7 @@
 #include "test_plugin/test_form.h"
 
 #include "plugin/class_references.h"
+#include "remote/socket_connection.h"
 #include "runtime/dispatch.h"
 #include "runtime/strings.h"
 #include "services/utilities/sql_password.h"
@@ -93,7 +94,6 @@ KVC_REGISTER_CLASS(TfrmTstRp1) {
 }
 
 TfrmTstRp1::TfrmTstRp1() {
-    SetName("frmTstRp1");
     OnHide = TNotifyEvent::Bind<&TfrmTstRp1::FormHide>(this);
     auto* edit = Create<TEdit>(this);
     edit->SetName("edText");
@@ -113,6 +113,10 @@ bool TfrmTstRp1::Launch(const Variant& params) {
     }
     Record(launched ? "Launch true" : "Launch false");
     return launched;
+}
+
+void TfrmTstRp1::SetServerName(remote::TSocketConnection* connection) {
+    connection->SetServerName("ReportCounterS.dmReportCounter");
 }
 
 void TfrmTstRp1::RunPreset(int mode) {

@@ -2,7 +2,8 @@
 // ran. A test passes a recorder automation object as launch element 4 (an
 // element the system stores without reading); the form then records its
 // events there ("FormShow", "btnOkClick", "RunPreset 3", ...) and attaches a
-// driver object through which the test acts as the user would.
+// driver object through which the test acts as the user would. Its server
+// is the report-counter server the machine's configuration leads to.
 #pragma once
 
 #include "framework/condition_form.h"
@@ -20,6 +21,8 @@ public:
 
     bool Launch(const Variant& params) override;
     void RunPreset(int mode) override;
+    // The report-counter server, as the options layer names it.
+    void SetServerName(remote::TSocketConnection* connection) override;
 
     void FormShow(TObject* sender);
     void FormHide(TObject* sender);

@@ -1,0 +1,2 @@
+inherited frmTstRp1: TfrmTstRp1
+end
