@@ -503,6 +503,13 @@ TEST_F(LaunchTest, NoServerObjectIsReportedAndClosesTheForm) {
          },
          {"连接应用服务器失败"},
          "no answer within 200 ms"},
+        {"nothing listens",
+         [&] {
+             serverAt(test_servers::LoopbackListener(1).Port()); // closed again at once
+             return std::shared_ptr<void>();
+         },
+         {"连接应用服务器失败"},
+         "Cannot connect to the server at localhost:"},
         {"server never answers",
          [&] {
              auto s = std::make_shared<test_servers::NeverAnsweringServer>();
