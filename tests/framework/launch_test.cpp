@@ -126,6 +126,19 @@ protected:
                            "[CodePage]\nUICodePage=936\n[Server Information]\n" +
                                serverInformation);
     }
+    void ConfigureServerAt(int port) {
+        ConfigureServer("ComputerName=localhost\nServerPort=" + std::to_string(port) + "\n");
+    }
+    // Starts a server of that kind and makes it the configured one; it lives
+    // while the answer is held.
+    template <class Server, class... Args>
+    std::function<std::shared_ptr<void>()> ServedBy(Args... args) {
+        return [this, args...] {
+            auto server = std::make_shared<Server>(args...);
+            ConfigureServerAt(server->Port());
+            return std::shared_ptr<void>(server);
+        };
+    }
 
     // A free form with the module path and the application object, as the
     // controller hands them over.
@@ -491,39 +504,25 @@ TEST_F(LaunchTest, NoServerObjectIsReportedAndClosesTheForm) {
         std::vector<std::string> shown;
         const char* logged; // in the text log; null: nothing logged
     };
-    auto serverAt = [this](int port) {
-        ConfigureServer("ComputerName=localhost\nServerPort=" + std::to_string(port) + "\n");
-    };
     const Case cases[] = {
         {"server never accepts",
-         [&] {
-             auto s = std::make_shared<test_servers::NeverAcceptingServer>();
-             serverAt(s->Port());
-             return std::shared_ptr<void>(s);
-         },
+         ServedBy<test_servers::NeverAcceptingServer>(),
          {"连接应用服务器失败"},
          "no answer within 200 ms"},
         {"nothing listens",
-         [&] {
-             serverAt(test_servers::LoopbackListener(1).Port()); // closed again at once
+         [this] {
+             // The listener is closed again at once.
+             ConfigureServerAt(test_servers::LoopbackListener(1).Port());
              return std::shared_ptr<void>();
          },
          {"连接应用服务器失败"},
          "Cannot connect to the server at localhost:"},
         {"server never answers",
-         [&] {
-             auto s = std::make_shared<test_servers::NeverAnsweringServer>();
-             serverAt(s->Port());
-             return std::shared_ptr<void>(s);
-         },
+         ServedBy<test_servers::NeverAnsweringServer>(),
          {"连接应用服务器失败"},
          "was lost: no answer within 200 ms"},
         {"server answers garbage",
-         [&] {
-             auto s = std::make_shared<test_servers::GarbageAnsweringServer>("\x7f\xff\xff\xff");
-             serverAt(s->Port());
-             return std::shared_ptr<void>(s);
-         },
+         ServedBy<test_servers::GarbageAnsweringServer>(std::string("\x7f\xff\xff\xff")),
          {"连接应用服务器失败"},
          "was lost"},
         {"local server not registered",

@@ -141,6 +141,15 @@ TEST_F(SocketConnectionTest, ALostLinkFailsTheNextCallClearlyAndCanBeReopened) {
     EXPECT_EQ(Call(connection.AppServer(), "Next"), Variant(1)) << "a new server object";
 }
 
+// A parameterised test's name from its case's label, blanks as "_".
+template <class Case> std::string NameFromLabel(const testing::TestParamInfo<Case>& info) {
+    std::string name = info.param.label;
+    for (char& c : name) {
+        c = c == ' ' ? '_' : c;
+    }
+    return name;
+}
+
 struct BadSetup {
     const char* label;
     const char* address;
@@ -171,13 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSetup{"no address", "", kProgId, "has neither an Address nor a Host"},
                     BadSetup{"class not served", "127.0.0.1", "Test.Missing",
                              "does not serve 'Test.Missing'"}),
-    [](const auto& info) {
-        std::string name = info.param.label;
-        for (char& c : name) {
-            c = c == ' ' ? '_' : c;
-        }
-        return name;
-    });
+    NameFromLabel<BadSetup>);
 
 TEST_F(SocketConnectionTest, AnInProcessClassIsNotUsedByTheConnection) {
     // The form, not the connection, decides to create a local server object;
@@ -250,13 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
                              port, std::string("HTTP/1.0 400\r\n\r\n"));
                      },
                      "was lost"}),
-    [](const auto& info) {
-        std::string name = info.param.label;
-        for (char& c : name) {
-            c = c == ' ' ? '_' : c;
-        }
-        return name;
-    });
+    NameFromLabel<Misbehaviour>);
 
 // A server that takes a call and never answers it: the call fails within the
 // call bound and the link counts as lost.
