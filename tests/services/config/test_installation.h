@@ -39,7 +39,7 @@ public:
 
     // Writes the registry file with these keys and the kept ones (replacing
     // what was there).
-    void SetRegistry(const std::vector<RegistryKey>& keys) {
+    void SetRegistry(const std::vector<RegistryKey>& keys) const {
         keys_ = keys;
         std::string text = "Windows Registry Editor Version 5.00\r\n";
         std::vector<RegistryKey> all = keys;
@@ -59,7 +59,7 @@ public:
     }
 
     // The installation key with these string values.
-    void SetTessera(std::vector<std::pair<std::string, std::string>> values) {
+    void SetTessera(std::vector<std::pair<std::string, std::string>> values) const {
         SetRegistry({{"Software\\KVC\\Tessera", std::move(values), {}}});
     }
 
@@ -117,7 +117,8 @@ private:
     }
 
     TempFolder folder_;
-    std::vector<RegistryKey> keys_;
+    // The keys of the last SetRegistry, written again with a kept key.
+    mutable std::vector<RegistryKey> keys_;
     std::vector<RegistryKey> kept_;
     ScopedEnvironmentVariable acp_;
     ScopedEnvironmentVariable user_;
