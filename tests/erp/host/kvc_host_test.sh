@@ -20,7 +20,7 @@ check "notify order" '256 272 288 304' \
     "$(printf '%s\n' "$out" | sed -n 's/^{"notify":\([0-9]*\)}$/\1/p' | tr '\n' ' ' | sed 's/ $//')"
 
 out=$("$host" smoke --plugin "$plugin" --launch '["1","C1","D1",0,null]')
-check "launch option" '{"step":"GetInfo","result":0,"info":["1","C1","TSTRP1","TSTRP1"],"version":"870401-0.00.00"}' \
+check "launch option" '{"step":"GetInfo","result":0,"info":["1","C1","TSTRP1","Test Report"],"version":"870401-0.00.00"}' \
     "$(printf '%s\n' "$out" | sed -n 6p)"
 
 err=$("$host" smoke --plugin /nonexistent/Nothing.dll 2>&1 >/dev/null)

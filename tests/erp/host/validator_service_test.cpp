@@ -56,7 +56,7 @@ TEST_F(ValidatorServiceTest, FindsTheRowsTheReportWindowReads) {
         {"program name at launch", false, "ADMMB", "01", VarArrayOf({"WVTR57"}),
          VarArrayOf({"工单缺料表", "工單缺料表", "MOC", "R", "Y", "N", "WVTR57C.DLL",
                      "Work Order Material Shortage Report"})},
-        {"unknown program", false, "ADMMB", "01", VarArrayOf({"TSTRP1"}), std::nullopt},
+        {"unknown program", false, "ADMMB", "01", VarArrayOf({"XXXR99"}), std::nullopt},
         {"direct query forbidden", false, "ADMMB", "11", VarArrayOf({"MOCR05"}),
          VarArrayOf({"MOCR05", "工单用料明细表", "R", "Y"})},
         {"footer and sign-off defaults", false, "CMSMT", "01", VarArrayOf({"WVTR57"}),
