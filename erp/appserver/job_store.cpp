@@ -245,6 +245,25 @@ JobStore::JobStore(const std::string& path, Durability durability) : path_(path)
     }
 }
 
+JobStore::JobStore(const std::string& path, ForReading) : path_(path) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
+        const std::string reason = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw EInOutError("Cannot open the job database " + path + ": " + reason);
+    }
+    try {
+        sqlite3_busy_timeout(db_, 10000);
+        Statement jobs(db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'jobs'");
+        if (!jobs.Step()) {
+            throw EInOutError("it holds no job queue");
+        }
+    } catch (const EInOutError& error) {
+        sqlite3_close(db_);
+        throw EInOutError(path + " is not a job database: " + error.Message());
+    }
+}
+
 JobStore::~JobStore() {
     sqlite3_wal_hook(db_, nullptr, nullptr);
     checkpointer_.reset();
@@ -266,6 +285,9 @@ void JobStore::Execute(const char* sql) const {
 // context switch per waiter and batch, which on a busy server is most of
 // what a submission costs.
 std::string JobStore::Submit(JobRecord job) {
+    if (!submit_) {
+        throw EInOutError("The job database " + path_ + " is open for reading only");
+    }
     PendingSubmit mine(&job);
     std::unique_lock lock(queueMutex_);
     queue_.push_back(&mine);

@@ -82,6 +82,12 @@ public:
     // Opens or creates the database; a file that cannot be opened or is not
     // such a database raises EInOutError.
     explicit JobStore(const std::string& path, Durability durability = Durability::Process);
+    // Opens an existing store to read it, as support tools do beside a
+    // running server: nothing in the file is created or changed. A missing
+    // file, or one that is not a job store (an empty file is not), raises
+    // EInOutError; so does every write to the store.
+    struct ForReading {};
+    JobStore(const std::string& path, ForReading);
     ~JobStore();
     JobStore(const JobStore&) = delete;
     JobStore& operator=(const JobStore&) = delete;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The command lines of kvc-tool rpc and kvc-tool jobs against a real
-# reportcounterd. Usage: kvc_tool_remote_test.sh <kvc-tool> <reportcounterd>
+# The command lines of kvc-tool rpc against a real reportcounterd (kvc-tool
+# jobs has its own test, kvc_tool_jobs_test.sh).
+# Usage: kvc_tool_remote_test.sh <kvc-tool> <reportcounterd>
 set -u
 tool=$1
 daemon=$2
@@ -57,14 +58,6 @@ expect "rpc arguments not an array exit 2" 2 '' $? ''
 expect "rpc bad JSON exits 2" 2 '' $? ''
 "$tool" rpc nocolon SQLType >/dev/null 2>&1
 expect "rpc bad endpoint exits 2" 2 '' $? ''
-
-out=$("$tool" jobs --db "$work/jobs.db" | sed -E 's/"[0-9]{8}000001"/"JOB"/; s/"received_at":\{"\$date":"[^"]*"\}/"received_at":"AT"/')
-expect "jobs lists the stored job" 0 \
-    '{"job":"JOB","status":"queued","program":"WVTR57","user":"DS","company":"TqTest60","run_mode":1,"start":{"$date":"2024-05-15T12:00:00.000"},"periodic":false,"received_at":"AT"}' $? "$out"
-"$tool" jobs --db "$work/missing.db" >/dev/null 2>&1
-expect "jobs without the file exits 1" 1 '' $? ''
-[ ! -e "$work/missing.db" ]
-expect "jobs creates no file" 0 '' $? ''
 
 kill "$daemon_pid"
 wait "$daemon_pid"

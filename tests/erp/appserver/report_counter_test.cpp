@@ -413,6 +413,25 @@ TEST_F(ReportCounterTest, StatusUpdatesAreRecordedWithTheirMessages) {
     EXPECT_EQ(store->FindJob(number)->status, kStatusDoneWithMessages);
 }
 
+// A support tool reads the store of a running server: it sees what the
+// server commits and can change nothing.
+TEST_F(ReportCounterTest, AStoreOpenedForReadingSeesTheJobsAndWritesNothing) {
+    ReportCounter server(std::make_shared<JobStore>(database_.Path()));
+    const std::string first = server.Call("Request", {MakeSampleRequest()}).AsString();
+    JobStore reader(database_.Path(), JobStore::ForReading{});
+    ASSERT_EQ(reader.Jobs().size(), 1u);
+    EXPECT_EQ(reader.Jobs()[0].jobNumber, first);
+    server.Call("Request1", {MakeSampleRequest(), "PC"});
+    EXPECT_EQ(reader.Jobs().size(), 2u);
+
+    EXPECT_THROW(reader.Submit(JobRecord{}), EInOutError);
+    EXPECT_THROW(reader.RecordStatus({first, kStatusDone, "", 45427.6, 45427.6}), EInOutError);
+    EXPECT_EQ(reader.FindJob(first)->status, kStatusQueued);
+    const std::string missing = database_.Path() + ".missing";
+    EXPECT_THROW(JobStore(missing, JobStore::ForReading{}), EInOutError);
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
 TEST_F(ReportCounterTest, JobNumbersCountPerDay) {
     ReportCounter server(std::make_shared<JobStore>(database_.Path()));
     EXPECT_EQ(server.Call("Request", {MakeSampleRequest()}), Variant("20240515000001"));
