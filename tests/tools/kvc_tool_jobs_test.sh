@@ -5,31 +5,9 @@
 set -u
 tool=$1
 daemon=$2
-work=$(mktemp -d)
-daemon_pid=
-cleanup() {
-    [ -n "$daemon_pid" ] && kill "$daemon_pid" 2>/dev/null && wait "$daemon_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/expect.sh"
+source "$(dirname "$0")/reportcounterd.sh"
 
-start_daemon() { # database file
-    "$daemon" --listen 127.0.0.1:0 --db "$1" >"$work/daemon.out" &
-    daemon_pid=$!
-    for _ in $(seq 1 200); do
-        grep -q '^listening on ' "$work/daemon.out" 2>/dev/null && break
-        sleep 0.05 # waiting for a child to start, not for a race
-    done
-    endpoint=$(sed -n 's/^listening on //p' "$work/daemon.out")
-    [ -n "$endpoint" ] || { echo "FAIL daemon did not start"; exit 1; }
-}
-stop_daemon() {
-    kill "$daemon_pid"
-    wait "$daemon_pid"
-    daemon_pid=
-}
 # Job numbers and moments depend on the day: masked, keeping their widths.
 mask() {
     sed -E 's/[0-9]{8}(0000[0-9]{2})/YYYYMMDD\1/g; s/[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}/YYYY-MM-DD hh:mm:ss/g; s/"received_at":\{"\$date":"[^"]*"\}/"received_at":"AT"/'

@@ -5,24 +5,10 @@
 set -u
 tool=$1
 daemon=$2
-work=$(mktemp -d)
-daemon_pid=
-cleanup() {
-    [ -n "$daemon_pid" ] && kill "$daemon_pid" 2>/dev/null && wait "$daemon_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 source "$(dirname "$0")/expect.sh"
+source "$(dirname "$0")/reportcounterd.sh"
 
-"$daemon" --listen 127.0.0.1:0 --db "$work/jobs.db" >"$work/daemon.out" &
-daemon_pid=$!
-for _ in $(seq 1 200); do
-    grep -q '^listening on ' "$work/daemon.out" 2>/dev/null && break
-    sleep 0.05 # waiting for a child to start, not for a race
-done
-endpoint=$(sed -n 's/^listening on //p' "$work/daemon.out")
-[ -n "$endpoint" ] || { echo "FAIL daemon did not start"; exit 1; }
+start_daemon "$work/jobs.db"
 
 out=$("$tool" rpc "$endpoint" SQLType 2>&1)
 expect "rpc without arguments" 0 '{"result": 3, "byref": []}' $? "$out"
@@ -59,10 +45,8 @@ expect "rpc bad JSON exits 2" 2 '' $? ''
 "$tool" rpc nocolon SQLType >/dev/null 2>&1
 expect "rpc bad endpoint exits 2" 2 '' $? ''
 
-kill "$daemon_pid"
-wait "$daemon_pid"
+stop_daemon
 expect "daemon stops on SIGTERM with exit 0" 0 '' $? ''
-daemon_pid=
 err=$("$tool" rpc "$endpoint" SQLType 2>&1 >/dev/null)
 rc=$?
 case "$err" in
