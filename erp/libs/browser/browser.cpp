@@ -30,7 +30,7 @@ public:
             "Visible", [this] { return Variant(visible_); },
             [this](const Variant& value) {
                 visible_ = value.AsBoolean();
-                CallRecord record{"Visible", true, {value}, std::nullopt, "", std::nullopt};
+                CallRecord record{.member = "Visible", .put = true, .args = {value}};
                 ShowPending(record);
                 desktop_.Record(record);
             });
@@ -42,7 +42,7 @@ public:
         AddMethod("Navigate", [this](DispatchArgs a) { return Navigate(a); });
         AddMethod("Quit", 0, [this](DispatchArgs) {
             visible_ = false;
-            desktop_.Record({"Quit", false, {}, Variant(), "", std::nullopt});
+            desktop_.Record({.member = "Quit", .answer = Variant()});
             return Variant();
         });
     }
@@ -58,7 +58,7 @@ private:
             field->name, [field] { return field->value; },
             [this, field](const Variant& value) {
                 field->value = value;
-                desktop_.Record({field->name, true, {value}, std::nullopt, "", std::nullopt});
+                desktop_.Record({.member = field->name, .put = true, .args = {value}});
             });
     }
 
@@ -66,7 +66,7 @@ private:
         if (args.empty() || args.size() > 5) {
             throw EOleError("Navigate takes an address and up to four more arguments");
         }
-        CallRecord record{"Navigate", false, {}, Variant(), "", std::nullopt};
+        CallRecord record{.member = "Navigate", .answer = Variant()};
         for (const DispatchArg& arg : args) {
             record.args.push_back(arg.Value());
         }

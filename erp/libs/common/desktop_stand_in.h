@@ -36,20 +36,19 @@ namespace kvc::erp {
 
 enum class LaunchOutcome { Off, Done, Failed };
 
+// One line of the call log (the keys above).
 struct CallRecord {
-    std::string member;
+    std::string member{};
     bool put = false;
-    std::vector<Variant> args;
-    std::optional<Variant> answer;
-    std::string file;
-    std::optional<LaunchOutcome> launch;
+    std::vector<Variant> args{};
+    std::optional<Variant> answer{};
+    std::string file{};
+    std::optional<LaunchOutcome> launch{};
 };
 
 class DesktopStandIn {
 public:
     explicit DesktopStandIn(std::string progId) : progId_(std::move(progId)) {}
-
-    const std::string& ProgId() const { return progId_; }
 
     // Hands target (a Windows path or an address) to the desktop, unless the
     // class's "Launch" value switches that off.

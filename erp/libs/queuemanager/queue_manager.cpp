@@ -13,9 +13,7 @@
 #include "erp/libs/common/element_text.h"
 #include "erp/libs/common/report_files.h"
 #include "platform/file_system.h"
-#include "platform/ole_objects.h"
 #include "runtime/dispatch.h"
-#include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "runtime/variant_array.h"
 
@@ -60,7 +58,7 @@ public:
 
 private:
     Variant OpenReport(const Variant& request) const {
-        CallRecord record{"OpenReport", false, {request}, std::nullopt, "", std::nullopt};
+        CallRecord record{.member = "OpenReport", .args = {request}};
         record.answer = Answer(request, record);
         desktop_.Record(record);
         return *record.answer;

@@ -31,6 +31,9 @@ void WriteReport(const std::string& file, const std::string& html) {
     }
     std::error_code error;
     fs::create_directories(native->parent_path(), error);
+    if (error) {
+        throw EInOutError("Cannot write the report " + file + ": " + error.message());
+    }
     const fs::path partial = native->string() + ".partial";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);

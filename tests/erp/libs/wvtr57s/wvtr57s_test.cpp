@@ -191,6 +191,16 @@ TEST_F(Wvtr57sTest, KeepsEveryReportInsideItsFolder) {
         << "nothing written outside the report folder";
 }
 
+TEST_F(Wvtr57sTest, AReportThatCannotBeWrittenFailsTheRun) {
+    machine_.machine.WriteOnC("Blocked", "a file where the temporary folder should be");
+    ScopedEnvironmentVariable temp("TMPDIR", machine_.machine.OnC("Blocked").string());
+    const auto run = RunServerLibrary(MakeLocalRun(UntouchedValues()));
+    EXPECT_TRUE(run.error.starts_with("Cannot write the report C:\\Blocked\\KvcReports\\"))
+        << run.error;
+    EXPECT_EQ(run.reportFile, "");
+    EXPECT_EQ(run.messages, "");
+}
+
 // A malformed array is refused with the reason; nothing is written, and the
 // controller answers no file and no messages.
 TEST_F(Wvtr57sTest, RefusesAMalformedLocalRun) {
