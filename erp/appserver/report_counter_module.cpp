@@ -7,14 +7,14 @@
 // ReportCounter, the class reportcounterd serves on its socket.
 //
 // All the objects of a process share one job store: the file that
-// HKEY_LOCAL_MACHINE\Software\KVC\ReportCounterS "JobStore" names (a Windows
-// path), by default ReportCounterS.db in the temporary folder, created on
+// installation names (job_store_location.h), by default ReportCounterS.db in
+// the temporary folder, created on
 // first use. The store stays open while an object of it lives; an object made
 // after the registry names another file gets a store of that file.
 #include "erp/appserver/job_store.h"
+#include "erp/appserver/job_store_location.h"
 #include "erp/appserver/report_counter.h"
 #include "platform/drive_map.h"
-#include "platform/registry.h"
 #include "platform/system_info.h"
 #include "platform/windows_path.h"
 #include "runtime/exceptions.h"
@@ -27,16 +27,10 @@
 
 namespace {
 
-constexpr const char* kSettingsKey = "Software\\KVC\\ReportCounterS";
 constexpr const char* kDefaultStoreName = "ReportCounterS.db";
 
 std::filesystem::path JobStoreFile() {
-    std::string file;
-    kvc::TRegistry registry;
-    registry.SetRootKey(kvc::HKEY_LOCAL_MACHINE);
-    if (registry.OpenKeyReadOnly(kSettingsKey)) {
-        file = kvc::Trim(registry.ReadString("JobStore"));
-    }
+    std::string file = kvc::erp::ConfiguredJobStore();
     if (file.empty()) {
         file = kvc::IncludeTrailingBackslash(kvc::GetTempPath()) + kDefaultStoreName;
     }

@@ -39,7 +39,7 @@ stop_daemon
 out=$("$tool" jobs --store "$work/jobs.db" | mask)
 expect "jobs lists the same once the server stopped" 0 "$table" $? "$out"
 
-printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\KVC\\ReportCounter]\r\n"JobStore"="Z:%s"\r\n' \
+printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\KVC\\ReportCounterS]\r\n"JobStore"="Z:%s"\r\n' \
     "$(printf '%s' "$work/jobs.db" | sed 's|/|\\\\|g')" >"$work/registry.reg"
 out=$(KVC_REGISTRY="$work/registry.reg" "$tool" jobs | mask)
 expect "jobs reads the store the registry names" 0 "$table" $? "$out"
@@ -67,6 +67,6 @@ expect "jobs on another file exits 1" 1 \
     "kvc-tool jobs: $work/text.db is not a job database: Job database: file is not a database" $? "$err"
 err=$(KVC_REGISTRY="$work/missing.reg" "$tool" jobs 2>&1 >/dev/null)
 expect "jobs without a store exits 1" 1 \
-    'kvc-tool jobs: no job store: give --store FILE or set the registry value HKEY_LOCAL_MACHINE\Software\KVC\ReportCounter "JobStore"' $? "$err"
+    'kvc-tool jobs: no job store: give --store FILE or set the registry value HKEY_LOCAL_MACHINE\Software\KVC\ReportCounterS "JobStore"' $? "$err"
 
 finish

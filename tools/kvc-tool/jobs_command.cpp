@@ -4,7 +4,7 @@
 // new keys may only be added at the end of a JSON line.
 //
 // The store is FILE (--db is the older name of --store), else the file the
-// registry value HKEY_LOCAL_MACHINE\Software\KVC\ReportCounter "JobStore"
+// registry value HKEY_LOCAL_MACHINE\Software\KVC\ReportCounterS "JobStore"
 // names. It is opened for reading only, so a running server is not disturbed.
 //
 // Without --json, a table: a header line, then one line per job with the
@@ -154,7 +154,7 @@ void AddJobsCommand(CLI::App& app, int& result) {
         app.add_subcommand("jobs", "list the requests the application server stored");
     command->add_option("--store,--db", options->store,
                         "the job store file (default: the registry value "
-                        "HKLM\\Software\\KVC\\ReportCounter \"JobStore\")");
+                        "HKLM\\Software\\KVC\\ReportCounterS \"JobStore\")");
     command->add_flag("--json", options->json,
                       "one JSON object per job and line, with the whole request");
     command->callback([options, &result] { result = RunJobs(*options); });
