@@ -135,19 +135,30 @@ void TCustomGrid::SetFixedCols(int value) {
     if (value < 0 || value >= colCount_) {
         throw EInvalidOperation("Fixed column count must be less than column count");
     }
-    fixedCols_ = value;
-    col_ = std::max(col_, value);
-    leftCol_ = std::max(leftCol_, value);
-    UpdateEditor();
+    if (value != fixedCols_) {
+        fixedCols_ = value;
+        StartAtTopLeft();
+    }
 }
 
 void TCustomGrid::SetFixedRows(int value) {
     if (value < 0 || value >= rowCount_) {
         throw EInvalidOperation("Fixed row count must be less than row count");
     }
-    fixedRows_ = value;
-    row_ = std::max(row_, value);
-    topRow_ = std::max(topRow_, value);
+    if (value != fixedRows_) {
+        fixedRows_ = value;
+        StartAtTopLeft();
+    }
+}
+
+void TCustomGrid::StartAtTopLeft() {
+    // As the classic grid does after a change of its fixed counts: the first
+    // scrolling cell shows at the top left and is current.
+    leftCol_ = fixedCols_;
+    topRow_ = fixedRows_;
+    vertScroll_.SetPosition(0);
+    col_ = fixedCols_;
+    row_ = fixedRows_;
     UpdateEditor();
 }
 

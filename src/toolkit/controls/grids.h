@@ -144,6 +144,7 @@ protected:
 
 private:
     void ChangeSize(int colCount, int rowCount);
+    void StartAtTopLeft();
     TViewScrollBar vertScroll_;
     void MoveCurrent(int col, int row);
     void ScrollIntoView();

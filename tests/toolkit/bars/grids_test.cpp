@@ -193,5 +193,21 @@ TEST(StringGrid, CellsFollowTheSize) {
     EXPECT_THROW(grid->SetFixedCols(5), EInvalidOperation);
 }
 
+TEST(StringGrid, ChangingTheFixedCountsShowsTheFirstScrollingCellCurrent) {
+    // A definition with FixedCols = 0 (a calendar, a list of recipients)
+    // shows its first column, as the classic grid starts over at its new
+    // top-left cell.
+    auto grid = MakeUnique<TStringGrid>();
+    grid->SetFixedCols(0);
+    EXPECT_EQ(grid->LeftCol(), 0);
+    EXPECT_EQ(grid->GetCol(), 0);
+    EXPECT_EQ(grid->CellRect(0, 1).Left, 0);
+    grid->FocusCell(3, 3);
+    grid->SetFixedRows(2);
+    EXPECT_EQ(grid->TopRow(), 2);
+    EXPECT_EQ(grid->GetRow(), 2);
+    EXPECT_EQ(grid->GetCol(), 0);
+}
+
 } // namespace
 } // namespace kvc::test
