@@ -65,12 +65,21 @@ void PaintCalendarGrid(TControl& control, TCanvas& canvas) {
     (RegisterClass(TCalendarGrid::StaticClassInfo()),
      RegisterPainter(TCalendarGrid::StaticClassInfo(), &PaintCalendarGrid), true);
 
-int MonthIndex(TDateTime date) {
+struct YearMonthDay {
     int year = 0;
     int month = 0;
     int day = 0;
-    DecodeDate(date, year, month, day);
-    return year * 12 + month - 1;
+};
+
+YearMonthDay Decoded(TDateTime date) {
+    YearMonthDay d;
+    DecodeDate(date, d.year, d.month, d.day);
+    return d;
+}
+
+int MonthIndex(TDateTime date) {
+    const YearMonthDay d = Decoded(date);
+    return d.year * 12 + d.month - 1;
 }
 
 // The date the pick starts at: "YYYYMMDD", or the year, month and day in that
@@ -149,20 +158,14 @@ std::string TfrmCalendar::DateText() const {
 }
 
 void TfrmCalendar::CellOf(int day, int& col, int& row) const {
-    int year = 0;
-    int month = 0;
-    int ignored = 0;
-    DecodeDate(date_, year, month, ignored);
-    const int offset = DayOfWeek(EncodeDate(year, month, 1)) - 1 + day - 1;
+    const YearMonthDay shown = Decoded(date_);
+    const int offset = DayOfWeek(EncodeDate(shown.year, shown.month, 1)) - 1 + day - 1;
     col = offset % kWeekDays;
     row = sgDays->GetFixedRows() + offset / kWeekDays;
 }
 
 void TfrmCalendar::ShowMonth() {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(date_, year, month, day);
+    const auto [year, month, day] = Decoded(date_);
     for (int row = sgDays->GetFixedRows(); row < sgDays->GetRowCount(); ++row) {
         for (int col = 0; col < kWeekDays; ++col) {
             sgDays->SetCells(col, row, std::string());
@@ -178,11 +181,7 @@ void TfrmCalendar::ShowMonth() {
     int col = -1;
     int row = -1;
     if (MonthIndex(Date()) == MonthIndex(date_)) {
-        int todayYear = 0;
-        int todayMonth = 0;
-        int today = 0;
-        DecodeDate(Date(), todayYear, todayMonth, today);
-        CellOf(today, col, row);
+        CellOf(Decoded(Date()).day, col, row);
     }
     sgDays->SetToday(col, row);
     CellOf(day, col, row);
@@ -191,10 +190,7 @@ void TfrmCalendar::ShowMonth() {
 }
 
 void TfrmCalendar::FormKeyDown(TObject*, Word& key, TShiftState shift) {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(date_, year, month, day);
+    const auto [year, month, day] = Decoded(date_);
     const bool inGrid = sgDays->Focused();
     const int years = shift.Contains(ssCtrl) ? 12 : 1;
     TDateTime next = date_;
@@ -257,11 +253,8 @@ void TfrmCalendar::sgDaysSelectCell(TObject*, int col, int row, bool& canSelect)
         canSelect = false;
         return;
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(date_, year, month, day);
-    date_ = EncodeDate(year, month, StrToInt(text));
+    const YearMonthDay shown = Decoded(date_);
+    date_ = EncodeDate(shown.year, shown.month, StrToInt(text));
 }
 
 void TfrmCalendar::sgDaysMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
@@ -300,13 +293,9 @@ void TfrmCalendar::Pick(TRobot& robot, const std::string& date) {
     for (int i = 0; i < std::abs(months) % 12; ++i) {
         robot.Press(months > 0 ? VK_NEXT : VK_PRIOR);
     }
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    DecodeDate(target, year, month, day);
     int col = 0;
     int row = 0;
-    CellOf(day, col, row);
+    CellOf(Decoded(target).day, col, row);
     robot.ClickCell(*sgDays, col, row);
     if (date_ != target) {
         throw EDialogScriptError("The date pick shows " + DateText() + " instead of " + date);

@@ -4,9 +4,9 @@
 // script queued, applied through the same dialogs by the robot.
 //
 //   F2GetData(request)  request is the array [0..18] (edition 7: [0..16]):
-//                       0 table, 1 query number, 2 condition, 3 multiple
-//                       choice, 4 extra text, 5 CompanyID, 6 DatabaseID,
-//                       10 ProductID, 14 DataRestriction, 18 UserID.
+//                       read are 0 table, 1 query number, 2 condition,
+//                       3 multiple choice, 4 extra text, 5 CompanyID,
+//                       6 DatabaseID, 14 DataRestriction, 18 UserID.
 //                       Answers the chosen rows in list order as an array
 //                       [0..n-1] of rows, each an array [0..c-1] of the
 //                       row's column texts; Unassigned (Empty) when nothing
@@ -15,6 +15,10 @@
 //                       answers the chosen date "YYYYMMDD" or "".
 //   GetPhrase(ref UserID, ref DatabaseID, window)  answers the chosen
 //                       phrase's text or "".
+//
+// Every failure (a lookup the source does not know, a scripted row the window
+// does not list, no scripted answer) reaches a late-bound caller as EOleError
+// with its message.
 //
 // A condition that is an array is passed to the lookup source as its
 // element texts joined by kConditionSeparator (lookup_table.h). Texts that arrive as
