@@ -87,7 +87,7 @@ TEST_F(F2WindowServiceTest, TheLookupSourceIsAskedWhatTheRequestSays) {
     const LookupRequest& asked = source_.asked[0];
     EXPECT_EQ(asked.table, "INVMB");
     EXPECT_EQ(asked.queryNumber, "01");
-    EXPECT_EQ(asked.condition, "5101\t总仓\t");
+    EXPECT_EQ(asked.condition, "5101\x03总仓\x03");
     EXPECT_EQ(asked.extra, "钢");
     EXPECT_TRUE(asked.multiple);
     EXPECT_EQ(asked.companyID, "KVC");
