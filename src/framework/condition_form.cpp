@@ -105,6 +105,13 @@ KVC_REGISTER_CLASS(TfrmBaseGene) {
     KVC_METHOD(FormDestroy);
     KVC_METHOD(btnCancelClick);
     c.Property("WantLog", &TfrmBaseGene::GetWantLog, &TfrmBaseGene::SetWantLog);
+    KVC_METHOD(DateFieldEnter);
+    KVC_METHOD(DateFieldExit);
+    KVC_METHOD(RequiredExit);
+    // Read-only: the form installs its own handlers at creation.
+    c.Event("OnDateFieldEnter", &TfrmBaseGene::onDateFieldEnter_).setEvent = nullptr;
+    c.Event("OnDateFieldExit", &TfrmBaseGene::onDateFieldExit_).setEvent = nullptr;
+    c.Event("OnRequiredExit", &TfrmBaseGene::onRequiredExit_).setEvent = nullptr;
 }
 
 TfrmBaseGene::TfrmBaseGene() : VersionStamp(kVersionStamp) {}

@@ -12,6 +12,7 @@
 
 #include "framework/kv_form.h"
 #include "runtime/format.h"
+#include "runtime/string_list.h"
 #include "runtime/variant.h"
 
 #include <cstdint>
@@ -43,6 +44,7 @@ namespace kvc::controls {
 class TDBLabel;
 class TExtPageControl;
 class TF2Button;
+class TSelectPanel;
 } // namespace kvc::controls
 
 namespace kvc::remote {
@@ -199,8 +201,12 @@ public:
     std::int32_t ServiceFlags = 0;
     // The company's system variables as name=value lines.
     std::vector<std::string> SystemInfo;
-    std::int32_t DateFormatCode = 1;
-    std::string DateSeparatorText = "/";
+    // What the user's rights allow (set by the options layer once they are
+    // known): the restriction text the validator and the lookup window get
+    // before each call, and the two rights flags of the lookup window.
+    std::string DataRestriction;
+    bool Right8Flag = false;
+    bool Right7Flag = false;
 
     // The request array the run template built: [header, labels, values].
     Variant ConditionRequest;
@@ -226,11 +232,115 @@ public:
     virtual bool FillValues(Variant& values, int n);
     virtual bool FillHeader(Variant& header, int n);
     virtual bool FillLabels(Variant& labels, int n);
-    // A display date of the ERP's date format as "YYYYMMDD"; empty for a
-    // blank date, the trimmed text when a part is no number.
-    std::string DateToStored(const std::string& text) const;
     // Set by the report layer's FillLabels: 1 for a query run.
     std::int32_t QueryFlag = 0;
+
+    // --- Condition values ---
+
+    // The one-character markers that open a selection panel's value: a
+    // range (marker, begin, final) or a list (marker, then one array per row).
+    static constexpr std::string_view kRangeMarker = "\x04";
+    static constexpr std::string_view kListMarker = "\x05";
+
+    // The ERP's date format, read from the system variables each time: the
+    // code of "Sys001" (1 when missing or no number) and the separator of
+    // "Sys002" ("/" when empty).
+    int DateFormatCode() const;
+    std::string DateSeparatorText() const;
+    // The edit masks of dates and year-months in that format, and the texts
+    // such an edit holds when nothing is typed.
+    std::string DateMask() const;
+    std::string YearMonthMask() const;
+    std::string BlankDate() const;
+    std::string BlankYearMonth() const;
+    // A display date as "YYYYMMDD"; empty for a blank date, the trimmed text
+    // when a part is no number (the check then refuses it).
+    std::string DateToStored(const std::string& text) const;
+    // A display year-month as "YYYYMM"; empty when blank, the trimmed text
+    // when a part is 0.
+    std::string YearMonthToStored(const std::string& text) const;
+
+    // The condition count from the report's own n conditions: the tail is
+    // added the first time only.
+    void SetConditionCount(int n);
+
+    // Prepare (prepare true): give a date field its mask, or a plain edit
+    // its blank date. Check: every edit of the field holds a valid stored
+    // date or none; otherwise messageCode is "E;000005", the first invalid
+    // edit takes the focus and the answer is false. A control that is no
+    // selection panel, masked edit or edit is refused with a message box.
+    bool CheckDateField(TControl* control, bool prepare, std::string& messageCode);
+    // The same for year-months; an empty field is valid.
+    bool CheckYearMonthField(TControl* control, bool prepare, std::string& messageCode);
+
+    // A selection panel's value into values[slot]: its range or its rows.
+    // A negative slot replaces values by the panel's value.
+    void PutSelectPanel(const controls::TSelectPanel& panel, Variant& values, int slot) const;
+    // The same with the mask's literals (or, without a mask, the separator)
+    // taken out of the range texts and of the rows' captions.
+    void PutSelectPanelStripped(const controls::TSelectPanel& panel, Variant& values,
+                                const std::string& separator, int slot);
+
+    // Checks a typed value against the ERP through the validator: its data
+    // query for index -2, its value check otherwise. A refused value shows
+    // "E;000001;" (failureKind "E") or "W;000004;" (kind "W") with the text
+    // of I 000008 and answers false. found is the answer's element index
+    // (the whole answer when index lies outside it), Unassigned when the
+    // service gave nothing. Nothing is checked while the user cancels.
+    bool CheckConditionValue(const std::string& table, const std::string& queryNumber,
+                             const std::string& failureKind, int index, const Variant& value,
+                             Variant& found);
+    // A lookup into a part of a selection panel: rows into its list, one
+    // value into its begin or final edit. Columns 0 to 3 unless allColumns.
+    void LookupIntoPanel(TWinControl* part, const std::string& table, bool allColumns,
+                         const Variant& extraText, const Variant& condition,
+                         const std::string& queryNumber);
+    // The lookup window's rows for a table query (the user's choice);
+    // Unassigned without the service or when its call fails.
+    virtual Variant LookupData(const std::string& table, const std::string& queryNumber,
+                               const Variant& condition, const Variant& extraText, bool multiple);
+
+    // --- Supervision of date and required fields ---
+
+    // The pale yellow of required fields.
+    static constexpr TColor RequiredColor = TColor(0x00AFFFFF);
+
+    // Names of the supervised controls, separated by ",".
+    std::string DateFields;
+    std::string YearMonthFields;
+    // Entries "name;check;part" separated by ","; a check "N" or a number
+    // only colours, part 1, 2 or 3 colours the begin edit, the final edit
+    // or the list of a selection panel (anything else all three).
+    std::string RequiredFields;
+    // The original handlers of the hooked controls and run buttons, each
+    // half (code, data) as the object of an entry "name.OnEnter.Code", ...
+    TStringList SavedHandlers;
+    TStringList SavedClicks;
+    // "name=colour" entries; a selection panel's parts as "name.edBegin",
+    // "name.edFinal" and "name.ListBox".
+    TStringList SavedColors;
+
+    // Replaces the date fields and hooks them; a list without the print date
+    // keeps the fields it had after its own.
+    void SetDateFields(const std::string& names);
+    // Replaces the required fields, colours them and hooks the run buttons.
+    virtual void SetRequiredFields(const std::string& specification);
+    // Shows "E;000037" for the first empty required control, brings its page
+    // to the front and focuses it; true when one was found.
+    bool CheckRequired(const std::string& specification);
+    // The control's text is what it holds with nothing typed.
+    bool IsValueEmpty(TControl* control) const;
+    void SaveColors(TWinControl* container);
+    void RestoreColors(TWinControl* container);
+
+    // The handlers installed on the hooked controls and run buttons.
+    const TNotifyEvent& GetOnDateFieldEnter() const { return onDateFieldEnter_; }
+    const TNotifyEvent& GetOnDateFieldExit() const { return onDateFieldExit_; }
+    const TNotifyEvent& GetOnRequiredExit() const { return onRequiredExit_; }
+    // The form's own handlers behind them (published).
+    void DateFieldEnter(TObject* sender);
+    void DateFieldExit(TObject* sender);
+    void RequiredExit(TObject* sender);
 
     // A phrase from the lookup window service into a text control.
     virtual void PickPhrase(TControl* control);
@@ -405,8 +515,31 @@ private:
 
     // Raises unless the definition gave the print date's label and edit.
     void RequirePrintDate() const;
+
+    // Creation: no supervised fields, the three handlers the form's own.
+    void ResetSupervision();
+    // Saves the control's handler of the event in list and installs hook
+    // instead; a control that already has the hook keeps it.
+    void Hook(TControl* control, const std::string& event, const TNotifyEvent& hook,
+              TStringList& list);
+    void Unhook(TControl* control, const std::string& event, TStringList& list);
+    // The handler saved for name and event; empty when none was saved.
+    static TNotifyEvent SavedHandler(const TStringList& list, const std::string& name,
+                                     const std::string& event);
+    void HookDateFields(bool hook);
+    void HookRunButtons(bool hook);
+    // The entering or leaving of a date field: checks (or prepares) the
+    // control the sender stands for, then runs its own handler.
+    void SuperviseDateField(TObject* sender, bool leaving);
+    // The date or year-month check of one field.
+    bool CheckField(TControl* control, bool prepare, bool yearMonth, std::string& messageCode);
     // The user is cancelling: the Cancel button is the active control.
     bool CancelIsActive() const;
+    // The control can take the focus on a form that is showing; a hidden
+    // form (a preset's run) would refuse it with an error.
+    static bool CanTakeFocus(const TWinControl& control) {
+        return control.CanFocus() && control.IsShowing();
+    }
     // Checks one filled block of the run template: its high bound and that
     // every element holds a value.
     bool CheckBlock(const Variant& block, int size, const std::string& identifier,
@@ -421,6 +554,9 @@ private:
     std::string codeLog_;
     std::string textLog_;
     TOwned<TfrmBaseGene> self_;
+    TNotifyEvent onDateFieldEnter_;
+    TNotifyEvent onDateFieldExit_;
+    TNotifyEvent onRequiredExit_;
 };
 
 } // namespace kvc::framework

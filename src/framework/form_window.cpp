@@ -41,7 +41,8 @@ bool IsTextField(const TField& field) {
 void TfrmBaseGene::FormCreate(TObject* sender) {
     inherited::FormCreate(sender);
     if (SourceCodePage() == "950") {
-        DateSeparatorText = std::string(1, FormatSettings().DateSeparator);
+        // Every locale the platform knows writes its short dates with "/".
+        FormatSettings().DateSeparator = '/';
     }
     // Long condition hints stay up while the user reads them.
     Application().SetHintHidePause(500000);
@@ -49,6 +50,7 @@ void TfrmBaseGene::FormCreate(TObject* sender) {
     CompanyID.clear();
     ProgramCode.clear();
     ProgramName.clear();
+    ResetSupervision();
     Blocked = false;
     systemPagePrepared_ = false;
     pageChanging_ = false;
@@ -220,7 +222,7 @@ void TfrmBaseGene::F2Lookup(Word /*key*/, TWinControl* control) {
         return;
     }
     // Year codes 4 and 5 count the years from 1911.
-    const std::string picked = services::ShowInputDay(F2WindowObject, DateFormatCode >= 4,
+    const std::string picked = services::ShowInputDay(F2WindowObject, DateFormatCode() >= 4,
                                                       edPrintDate->GetText(), DatabaseID)
                                    .value_or(std::string());
     if (!picked.empty()) {
@@ -395,7 +397,8 @@ Variant TfrmBaseGene::QueryTable(const std::string& table, const std::string& qu
     call.QueryNumber = Variant(queryNumber);
     call.DatabaseID = Variant(DatabaseID);
     call.Value = Converter().ToServer(parameters);
-    if (!services::QueryData(ValidatorObject, ProductID, Variant(), call).value_or(false)) {
+    if (!services::QueryData(ValidatorObject, ProductID, Variant(DataRestriction), call)
+             .value_or(false)) {
         return Variant::Null();
     }
     return Converted ? Converter().FromServer(call.Result) : call.Result;

@@ -190,7 +190,7 @@ TModalResult TfrmBaseGene::MessageBox(const std::string& text, TMsgDlgType type,
         Application().PostMessage(active->Handle(), WM_LBUTTONUP, 0, 0);
     }
     TWinControl* last = LastFocused.Get();
-    if (type == mtError && last != nullptr && last != this && last->CanFocus()) {
+    if (type == mtError && last != nullptr && last != this && CanTakeFocus(*last)) {
         last->SetFocus();
     }
     return result;

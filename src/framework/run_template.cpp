@@ -98,9 +98,9 @@ bool TfrmBaseGene::FillValues(Variant& values, int n) {
     try {
         RequirePrintDate();
         const std::string text = Trim(edPrintDate->GetText());
+        const std::string separator = DateSeparatorText();
         const bool incomplete =
-            text.empty() || (!DateSeparatorText.empty() && (text.starts_with(DateSeparatorText) ||
-                                                            text.ends_with(DateSeparatorText)));
+            text.empty() || text.starts_with(separator) || text.ends_with(separator);
         values[n + TailCount] = incomplete ? std::string() : DateToStored(text);
         return true;
     } catch (const Exception&) {
@@ -120,41 +120,6 @@ bool TfrmBaseGene::FillHeader(Variant& header, int /*n*/) {
     header[8] = ServerClassName;
     header[9] = UpperCase(ProgramKind);
     return true;
-}
-
-std::string TfrmBaseGene::DateToStored(const std::string& text) const {
-    const std::string t = Trim(text);
-    // A blank date is the mask's separators alone.
-    if (t.find_first_not_of(DateSeparatorText + " ") == std::string::npos) {
-        return {};
-    }
-    int parts[3];
-    std::string rest = t;
-    for (int& part : parts) {
-        const std::size_t at =
-            DateSeparatorText.empty() ? std::string::npos : rest.find(DateSeparatorText);
-        const std::string token = rest.substr(0, at);
-        rest = at == std::string::npos ? std::string() : rest.substr(at + DateSeparatorText.size());
-        part = StrToIntDef(Trim(token), -1);
-        if (part < 0) {
-            return t;
-        }
-        part %= 65536;
-    }
-    const auto [p1, p2, p3] = parts;
-    switch (DateFormatCode) {
-    case 1:
-        return Format("%d%.2d%.2d", {p1, p2, p3});
-    case 2:
-        return Format("%d%.2d%.2d", {p3, p1, p2});
-    case 3:
-        return Format("%d%.2d%.2d", {p3, p2, p1});
-    case 4:
-    case 5:
-        return Format("%d%.2d%.2d", {p1 + 1911, p2, p3});
-    default:
-        return {};
-    }
 }
 
 } // namespace kvc::framework

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -52,7 +53,8 @@ public:
 };
 
 // A lookup window service whose date pick answers Picked and records the
-// date it was opened with.
+// date it was opened with; its lookup (F2GetData) answers Chosen and records
+// each request array.
 class TestF2Window : public DispatchObject {
 public:
     TestF2Window() : DispatchObject("Test.F2Window") {
@@ -60,35 +62,62 @@ public:
             Asked.push_back(a[0].Value()[1].AsString());
             return Variant(Picked);
         });
+        AddMethod("F2GetData", 1, [this](DispatchArgs a) {
+            Requests.push_back(a[0].Value());
+            return Chosen;
+        });
     }
 
     std::string Picked;
     std::vector<std::string> Asked;
+    Variant Chosen;
+    std::vector<Variant> Requests;
 };
 
-// The validator's table query: Rows answers a query by (table, query
-// number); Asked records each query's database and parameters.
+// The validator: Rows answers a table query by (table, query number);
+// Valid answers a value check by (table, query number, value as text).
+// Asked records each call's database and value, Limits the restriction set
+// before it.
 class TestValidator : public DispatchObject {
 public:
     TestValidator() : DispatchObject("Test.Validator") {
         AddProperty(
             "ProductID", [this] { return ProductID; }, [this](const Variant& v) { ProductID = v; });
         AddProperty(
-            "BaseLimited", [] { return Variant(); }, [](const Variant&) {});
+            "BaseLimited", [this] { return BaseLimited; },
+            [this](const Variant& v) { BaseLimited = v; });
         AddMethod("QueryData", 5, [this](DispatchArgs a) {
-            Asked.push_back(VarArrayOf({a[2].Value(), a[3].Value()}));
+            Record(a);
             const auto found = Rows.find({a[0].Value().AsString(), a[1].Value().AsString()});
-            if (found == Rows.end()) {
-                return Variant(false);
-            }
-            a[4].Target() = found->second;
-            return Variant(true);
+            return Answer(a, found == Rows.end() ? nullptr : &found->second);
+        });
+        AddMethod("CheckValue", 5, [this](DispatchArgs a) {
+            Record(a);
+            const auto found = Valid.find(
+                {a[0].Value().AsString(), a[1].Value().AsString(), VarToStr(a[3].Value())});
+            return Answer(a, found == Valid.end() ? nullptr : &found->second);
         });
     }
 
     std::map<std::pair<std::string, std::string>, Variant> Rows;
+    std::map<std::tuple<std::string, std::string, std::string>, Variant> Valid;
     std::vector<Variant> Asked;
+    std::vector<Variant> Limits;
     Variant ProductID;
+    Variant BaseLimited;
+
+private:
+    void Record(DispatchArgs a) {
+        Asked.push_back(VarArrayOf({a[2].Value(), a[3].Value()}));
+        Limits.push_back(BaseLimited);
+    }
+    static Variant Answer(DispatchArgs a, const Variant* result) {
+        if (result == nullptr) {
+            return Variant(false);
+        }
+        a[4].Target() = *result;
+        return Variant(true);
+    }
 };
 
 // The counter service: GetCounter answers Next and records the key and the

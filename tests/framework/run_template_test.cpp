@@ -123,8 +123,8 @@ TEST_F(RunTemplateTest, ThePrintDateFollowsTheDateFormat) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.text);
-        form_->DateFormatCode = k.code;
-        form_->DateSeparatorText = k.separator;
+        form_->SystemInfo = {"Sys001=" + std::to_string(k.code),
+                             std::string("Sys002=") + k.separator};
         edit_->SetText(k.text);
         ASSERT_TRUE(form_->BuildConditionRequest());
         EXPECT_EQ(form_->ConditionRequest[2][3], Variant(k.stored));

@@ -150,7 +150,7 @@ TMethod GetEventByName(const TObject* object, std::string_view name) {
 
 bool SetEventByName(TObject* object, std::string_view name, const TMethod& handler) {
     TPropertyRef ref = FindPropertyPath(object, name);
-    if (!ref || ref.prop->kind != TPropKind::Event) {
+    if (!ref || ref.prop->kind != TPropKind::Event || ref.prop->IsReadOnly()) {
         return false;
     }
     if (handler.Code != nullptr && handler.Code->signature != ref.prop->signature) {
