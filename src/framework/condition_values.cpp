@@ -59,6 +59,12 @@ TCustomEdit* AsDateEdit(TControl* control) {
     return As<TEdit>(control);
 }
 
+// What an edit holds: a masked edit's text under its mask.
+std::string EditText(const TCustomEdit& edit) {
+    const auto* masked = As<TMaskEdit>(&edit);
+    return masked != nullptr ? masked->GetText() : edit.GetText();
+}
+
 // The columns of a lookup row that are used: 0 to 3 unless all are wanted.
 std::vector<std::string> RowColumns(const Variant& row, bool allColumns) {
     std::vector<std::string> columns;
@@ -235,8 +241,7 @@ bool TfrmBaseGene::CheckField(TControl* control, bool prepare, bool yearMonth,
     }
     TCustomEdit* firstInvalid = nullptr;
     for (TCustomEdit* edit : edits) {
-        const std::string text =
-            As<TMaskEdit>(edit) ? static_cast<TMaskEdit*>(edit)->GetText() : edit->GetText();
+        const std::string text = EditText(*edit);
         bool valid = true;
         if (yearMonth) {
             // An empty year-month is no year-month, as an empty date is none.
@@ -418,6 +423,10 @@ void TfrmBaseGene::LookupIntoPanel(TWinControl* part, const std::string& table, 
         return;
     }
     const bool list = part == &panel->List();
+    auto* edit = As<TMaskEdit>(part);
+    if (!list && edit == nullptr) {
+        return;
+    }
     const Variant answer = LookupData(table, queryNumber, condition, extraText, list);
     if (list) {
         if (!answer.IsArray()) {
@@ -435,7 +444,6 @@ void TfrmBaseGene::LookupIntoPanel(TWinControl* part, const std::string& table, 
     if (answer.IsEmpty() || answer.IsNull()) {
         return;
     }
-    auto* edit = static_cast<TMaskEdit*>(part);
     if (!answer.IsArray()) {
         edit->SetText(VarToStr(answer));
         return;

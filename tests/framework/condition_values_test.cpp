@@ -16,6 +16,7 @@ namespace {
 
 using testing::InstallClient;
 using testing::MakeHostApp;
+using testing::Shown;
 using testing::TestHostApp;
 using testing::TfrmValuesTest;
 
@@ -338,6 +339,16 @@ TEST_F(ConditionValuesTest, TypedValuesAreCheckedThroughTheValidator) {
     robot_.Focus(*form_->btnCancel);
     EXPECT_TRUE(form_->CheckConditionValue("CMSMC", "01", "E", 1, Variant("W99"), found));
     EXPECT_EQ(validator->Asked.size(), std::size(cases));
+
+    // A validator that cannot answer confirms nothing: the value is refused
+    // and the failure kept in the error log.
+    robot_.Focus(*form_->ed04);
+    Responder().ClearLog();
+    form_->ValidatorObject =
+        Variant(std::static_pointer_cast<Dispatch>(std::make_shared<testing::TestCounter>()));
+    EXPECT_FALSE(form_->CheckConditionValue("CMSMC", "01", "E", 1, Variant("W01"), found));
+    EXPECT_EQ(Shown(), std::vector<std::string>{"错误: 资料不存在"});
+    EXPECT_TRUE(form_->CodeLog().ends_with("E;-1; E;000001;资料不存在; ")) << form_->CodeLog();
 }
 
 TEST_F(ConditionValuesTest, LookupsFillTheListOrTheEditOfAPanel) {
@@ -406,11 +417,17 @@ TEST_F(ConditionValuesTest, LookupsFillTheListOrTheEditOfAPanel) {
         EXPECT_EQ(window->Requests.back()[3], Variant(false));
     }
 
-    // Without the service nothing is asked and nothing changes.
+    // Without the service nothing is asked and nothing changes; a service
+    // that fails answers nothing and its failure is kept in the error log.
     form_->F2WindowObject = Variant();
     const std::size_t asked = window->Requests.size();
     EXPECT_TRUE(form_->LookupData("CMSMC", "01", Variant(), Variant(), true).IsEmpty());
     EXPECT_EQ(window->Requests.size(), asked);
+    form_->F2WindowObject =
+        Variant(std::static_pointer_cast<Dispatch>(std::make_shared<testing::TestCounter>()));
+    EXPECT_TRUE(form_->LookupData("CMSMC", "01", Variant(), Variant(), true).IsEmpty());
+    EXPECT_EQ(form_->CodeLog(), "E;-1; ");
+    EXPECT_TRUE(Responder().Log().empty());
 }
 
 TEST_F(ConditionValuesTest, TheConditionCountGainsTheTailOnce) {

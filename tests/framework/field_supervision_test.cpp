@@ -15,6 +15,7 @@ namespace {
 
 using testing::InstallClient;
 using testing::MakeHostApp;
+using testing::Shown;
 using testing::TestHostApp;
 using testing::TfrmPeriodTest;
 using testing::TfrmValuesTest;
@@ -36,14 +37,6 @@ protected:
     }
 
     static TDialogResponder& Responder() { return Application().DialogResponder(); }
-    // The texts of the dialogs shown so far.
-    static std::vector<std::string> Shown() {
-        std::vector<std::string> texts;
-        for (const TDialogRecord& record : Responder().Log()) {
-            texts.push_back(record.text);
-        }
-        return texts;
-    }
     bool Ran(const std::string& call) const {
         return std::find(form_->Calls.begin(), form_->Calls.end(), call) != form_->Calls.end();
     }

@@ -10,11 +10,13 @@
 #include "controls/select_panel.h"
 #include "framework/condition_form.h"
 #include "host_app.h"
+#include "toolkit/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/mask_edit.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/speed_button.h"
+#include "toolkit/dialogs.h"
 
 #include <memory>
 #include <string>
@@ -56,6 +58,15 @@ public:
     void btnQueryClick(TObject* sender) { Record("btnQueryClick", sender); }
     void btnPeriodClick(TObject* sender) { Record("btnPeriodClick", sender); }
 };
+
+// The texts of the message dialogs shown so far.
+inline std::vector<std::string> Shown() {
+    std::vector<std::string> texts;
+    for (const TDialogRecord& record : Application().DialogResponder().Log()) {
+        texts.push_back(record.text);
+    }
+    return texts;
+}
 
 // The catalogue texts of the messages the checks show.
 inline void AddCheckMessages(TestHostApp& app) {
