@@ -41,6 +41,17 @@ bool YearLast(int code) {
     return code == services::dfMonthDayYear || code == services::dfDayMonthYear;
 }
 
+// The places of a date (or of a year-month) in the order of the format,
+// each place given as c, joined by the separator.
+std::string DateShape(int code, const std::string& separator, char c, bool withDay) {
+    const std::string year(std::size_t(YearPlaces(code)), c);
+    const std::string two(2, c);
+    if (YearLast(code)) {
+        return two + separator + (withDay ? two + separator : "") + year;
+    }
+    return year + separator + two + (withDay ? separator + two : "");
+}
+
 // A cut part of a display date as a number; -1 when it is none.
 int PartNumber(std::string& text, const std::string& separator) {
     return StrToIntDef(Trim(services::CutToken(text, separator)), -1);
@@ -111,31 +122,19 @@ std::string TfrmBaseGene::DateSeparatorText() const {
 }
 
 std::string TfrmBaseGene::DateMask() const {
-    const int code = DateFormatCode();
-    const std::string s = DateSeparatorText();
-    const std::string year(std::size_t(YearPlaces(code)), '9');
-    return (YearLast(code) ? "99" + s + "99" + s + year : year + s + "99" + s + "99") + ";1; ";
+    return DateShape(DateFormatCode(), DateSeparatorText(), '9', true) + ";1; ";
 }
 
 std::string TfrmBaseGene::YearMonthMask() const {
-    const int code = DateFormatCode();
-    const std::string s = DateSeparatorText();
-    const std::string year(std::size_t(YearPlaces(code)), '9');
-    return (YearLast(code) ? "99" + s + year : year + s + "99") + ";1; ";
+    return DateShape(DateFormatCode(), DateSeparatorText(), '9', false) + ";1; ";
 }
 
 std::string TfrmBaseGene::BlankDate() const {
-    const int code = DateFormatCode();
-    const std::string s = DateSeparatorText();
-    const std::string year(std::size_t(YearPlaces(code)), ' ');
-    return YearLast(code) ? "  " + s + "  " + s + year : year + s + "  " + s + "  ";
+    return DateShape(DateFormatCode(), DateSeparatorText(), ' ', true);
 }
 
 std::string TfrmBaseGene::BlankYearMonth() const {
-    const int code = DateFormatCode();
-    const std::string s = DateSeparatorText();
-    const std::string year(std::size_t(YearPlaces(code)), ' ');
-    return YearLast(code) ? "  " + s + year : year + s + "  ";
+    return DateShape(DateFormatCode(), DateSeparatorText(), ' ', false);
 }
 
 std::string TfrmBaseGene::DateToStored(const std::string& text) const {

@@ -3,10 +3,7 @@
 // selection panels read into the value array, typed values checked through
 // the validator and lookups through the lookup window.
 #include "runtime/variant_array.h"
-#include "toolkit/application.h"
 #include "toolkit/controls/label.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/testing/robot.h"
 #include "values_test_form.h"
 
 #include <gtest/gtest.h>
@@ -14,47 +11,22 @@
 namespace kvc::framework {
 namespace {
 
-using testing::InstallClient;
-using testing::MakeHostApp;
 using testing::Shown;
-using testing::TestHostApp;
 using testing::TfrmValuesTest;
 
 const std::string kRange(TfrmBaseGene::kRangeMarker);
 const std::string kList(TfrmBaseGene::kListMarker);
 
-class ConditionValuesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto [app, object] = MakeHostApp();
-        app_ = object;
-        testing::AddCheckMessages(*app_);
-        form_ = testing::MakeLaunchedForm<TfrmValuesTest>(app);
-        form_->Show();
-        Responder().ClearLog();
-    }
-    void TearDown() override {
-        form_->Hide();
-        Responder().ClearLog();
-    }
+using ConditionValuesTest = testing::ValuesFormTest<TfrmValuesTest>;
 
-    void UseDateFormat(const std::string& code, const std::string& separator) {
-        form_->SystemInfo = {"Sys001=" + code, "Sys002=" + separator};
+// A row of a panel's list as it is, without the padding of AddRow.
+void AddRow(controls::TSelectPanel& panel, const std::vector<std::string>& columns) {
+    TListItem* row = panel.Items().Add();
+    row->SetCaption(columns[0]);
+    for (std::size_t i = 1; i < columns.size(); ++i) {
+        row->SubItems()->Add(columns[i]);
     }
-    static TDialogResponder& Responder() { return Application().DialogResponder(); }
-    static void AddRow(controls::TSelectPanel& panel, const std::vector<std::string>& columns) {
-        TListItem* row = panel.Items().Add();
-        row->SetCaption(columns[0]);
-        for (std::size_t i = 1; i < columns.size(); ++i) {
-            row->SubItems()->Add(columns[i]);
-        }
-    }
-
-    std::unique_ptr<::kvc::testing::TestInstallation> machine_ = InstallClient("936", "936");
-    std::shared_ptr<TestHostApp> app_;
-    TOwned<TfrmValuesTest> form_;
-    TRobot robot_;
-};
+}
 
 TEST_F(ConditionValuesTest, MasksAndBlankTextsFollowTheDateFormat) {
     struct Case {

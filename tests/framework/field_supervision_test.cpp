@@ -1,10 +1,6 @@
 // Supervision of date and required fields on the tests' report form, driven
 // as the user drives it: focus moves, typing, page keys and button clicks.
 #include "runtime/strings.h"
-#include "toolkit/application.h"
-#include "toolkit/core/properties.h"
-#include "toolkit/dialogs.h"
-#include "toolkit/testing/robot.h"
 #include "values_test_form.h"
 
 #include <algorithm>
@@ -13,50 +9,14 @@
 namespace kvc::framework {
 namespace {
 
-using testing::InstallClient;
 using testing::MakeHostApp;
 using testing::Shown;
-using testing::TestHostApp;
 using testing::TfrmPeriodTest;
 using testing::TfrmValuesTest;
 
-template <class T> class SupervisionTestBase : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto [app, object] = MakeHostApp();
-        app_ = object;
-        testing::AddCheckMessages(*app_);
-        form_ = testing::MakeLaunchedForm<T>(app);
-        form_->Show();
-        form_->Calls.clear();
-        Responder().ClearLog();
-    }
-    void TearDown() override {
-        form_->Hide();
-        Responder().ClearLog();
-    }
-
-    static TDialogResponder& Responder() { return Application().DialogResponder(); }
-    bool Ran(const std::string& call) const {
-        return std::find(form_->Calls.begin(), form_->Calls.end(), call) != form_->Calls.end();
-    }
-    TWinControl* Active() const { return form_->GetActiveControl(); }
-    TTabSheet* Page() const { return form_->pgOption->GetActivePage(); }
-    void Retype(TWinControl& edit, std::string_view text) {
-        robot_.Focus(edit);
-        SetStrPropertyByName(&edit, "Text", "");
-        robot_.Type(text);
-    }
-
-    std::unique_ptr<::kvc::testing::TestInstallation> machine_ = InstallClient("936", "936");
-    std::shared_ptr<TestHostApp> app_;
-    TOwned<T> form_;
-    TRobot robot_;
-};
-
-using DateFieldsTest = SupervisionTestBase<TfrmValuesTest>;
-using RequiredFieldsTest = SupervisionTestBase<TfrmValuesTest>;
-using PeriodTest = SupervisionTestBase<TfrmPeriodTest>;
+using DateFieldsTest = testing::ValuesFormTest<TfrmValuesTest>;
+using RequiredFieldsTest = testing::ValuesFormTest<TfrmValuesTest>;
+using PeriodTest = testing::ValuesFormTest<TfrmPeriodTest>;
 
 TEST_F(DateFieldsTest, AReportsDateFieldsGoBeforeThePrintDateAndAreHookedOnce) {
     EXPECT_EQ(form_->DateFields, "edPrintDate");

@@ -16,8 +16,12 @@
 #include "toolkit/controls/mask_edit.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/speed_button.h"
+#include "toolkit/core/properties.h"
 #include "toolkit/dialogs.h"
+#include "toolkit/testing/robot.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,5 +94,45 @@ TOwned<T> MakeLaunchedForm(const Variant& app, const std::string& dateFormat = "
     form->SetDateFields("edPrintDate");
     return form;
 }
+
+// A shown form of class T on a client of interface code page 936, whose host
+// knows the checks' messages; nothing recorded or shown before the test.
+template <class T> class ValuesFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto [app, object] = MakeHostApp();
+        app_ = object;
+        AddCheckMessages(*app_);
+        form_ = MakeLaunchedForm<T>(app);
+        form_->Show();
+        form_->Calls.clear();
+        Responder().ClearLog();
+    }
+    void TearDown() override {
+        form_->Hide();
+        Responder().ClearLog();
+    }
+
+    static TDialogResponder& Responder() { return Application().DialogResponder(); }
+    void UseDateFormat(const std::string& code, const std::string& separator) {
+        form_->SystemInfo = {"Sys001=" + code, "Sys002=" + separator};
+    }
+    bool Ran(const std::string& call) const {
+        return std::find(form_->Calls.begin(), form_->Calls.end(), call) != form_->Calls.end();
+    }
+    TWinControl* Active() const { return form_->GetActiveControl(); }
+    TTabSheet* Page() const { return form_->pgOption->GetActivePage(); }
+    // The user empties the edit and types text into it.
+    void Retype(TWinControl& edit, std::string_view text) {
+        robot_.Focus(edit);
+        SetStrPropertyByName(&edit, "Text", "");
+        robot_.Type(text);
+    }
+
+    std::unique_ptr<::kvc::testing::TestInstallation> machine_ = InstallClient("936", "936");
+    std::shared_ptr<TestHostApp> app_;
+    TOwned<T> form_;
+    TRobot robot_;
+};
 
 } // namespace kvc::framework::testing
