@@ -6,8 +6,10 @@
 // The class grows by layers: each descendant overrides the virtual operations
 // and calls the inherited one first. Its definition (forms/condition_form.dfm)
 // gives every window the scheme panel, the option pages and OK/Cancel; the
-// form adds the keys shared by all report windows, the message catalogue and
-// the run template that turns the controls into the request.
+// form adds the keys shared by all report windows, the message catalogue,
+// the run template that turns the controls into the request, the reading and
+// checking of condition values, and the supervision of date and required
+// fields that takes over their handlers by name.
 #pragma once
 
 #include "framework/kv_form.h"
