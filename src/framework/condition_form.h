@@ -101,10 +101,6 @@ public:
     virtual void AcquireServices();
     // The lookup window service, when ServiceFlags asks for it.
     virtual void AcquireF2Window();
-    // The number of condition elements of the request from the report's own
-    // count: the framework's last TailCount elements are added unless a
-    // layer already counted beyond them.
-    void SetConditionCount(int n);
     // Whether a direct query is also registered on the server (the program
     // table says so).
     bool GetWantLog() const { return wantLog_; }

@@ -112,6 +112,7 @@ bool TfrmBaseGene::Launch(const Variant& params) {
 }
 
 void TfrmBaseGene::Setup() {
+    SaveColors(this);
     AcquireServices();
     // Not guarded: a host that cannot say its version cannot serve a report.
     VersionType = AppObject.Get("VersionType").AsInteger();
@@ -138,11 +139,6 @@ void TfrmBaseGene::AcquireServices() {
         CompanyTitle = GetSystemVariable("KVC002");
     } catch (const Exception&) {
         CounterObject = Variant();
-    }
-    DateFormatCode = StrToIntDef(GetSystemVariable("Sys001"), 1);
-    DateSeparatorText = GetSystemVariable("Sys002");
-    if (DateSeparatorText.empty()) {
-        DateSeparatorText = "/";
     }
     try {
         ValidatorObject = AppObject.Get("Com_Validator");
@@ -176,6 +172,7 @@ void TfrmBaseGene::AcquireF2Window() {
 }
 
 void TfrmBaseGene::SetProgramDefaults() {
+    SetDateFields("edPrintDate");
     ProgramKind = "R";
     HeaderLength = 9;
     ServiceFlags = 0;
@@ -183,10 +180,6 @@ void TfrmBaseGene::SetProgramDefaults() {
     ReadProgramName();
     CaptionName = ProgramName;
     SetConditionCount(0);
-}
-
-void TfrmBaseGene::SetConditionCount(int n) {
-    ConditionCount = TailCount >= ConditionCount ? n + TailCount : n;
 }
 
 // A name that cannot be read is the program code; a query that finds

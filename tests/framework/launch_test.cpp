@@ -325,8 +325,8 @@ TEST_F(LaunchTest, TheHostsServicesAndSystemVariablesAreTakenAtLaunch) {
     EXPECT_EQ(counter_->AskedFor, "C1");
     EXPECT_EQ(form.CompanyTitle, "天成电子");
     EXPECT_EQ(form.GetSystemVariable("Sys001"), "3");
-    EXPECT_EQ(form.DateFormatCode, 3);
-    EXPECT_EQ(form.DateSeparatorText, "-");
+    EXPECT_EQ(form.DateFormatCode(), 3);
+    EXPECT_EQ(form.DateSeparatorText(), "-");
     EXPECT_TRUE(form.CounterObject.IsDispatch());
     EXPECT_TRUE(form.ValidatorObject.IsDispatch());
     EXPECT_TRUE(form.F2WindowObject.IsEmpty()) << "the condition form does not ask for it";
@@ -344,8 +344,8 @@ TEST_F(LaunchTest, ACounterThatFailsLeavesItsServiceAndTheDefaultsOfTheDate) {
     ASSERT_TRUE(form.Launch(LaunchArray(5)));
     EXPECT_TRUE(form.CounterObject.IsEmpty());
     EXPECT_EQ(form.CompanyTitle, "");
-    EXPECT_EQ(form.DateFormatCode, 1);
-    EXPECT_EQ(form.DateSeparatorText, "/");
+    EXPECT_EQ(form.DateFormatCode(), 1);
+    EXPECT_EQ(form.DateSeparatorText(), "/");
     EXPECT_TRUE(form.ValidatorObject.IsDispatch());
 }
 
