@@ -10,6 +10,9 @@
 //   name, letter case ignored, wins;
 // - a name without an extension gets ".dll" (a trailing "." means "no
 //   extension, add none"), as on Windows.
+// The running program's own file loads as the program itself, as Windows'
+// LoadLibrary of the running executable answers it: what the program exports
+// is found through its handle.
 //
 // KVC_LIBRARY_PATH lists folders separated by ";"; each is a Windows path
 // ("C:\ERP\C_PKG") or a native folder ("/opt/erp/lib"); native folders may

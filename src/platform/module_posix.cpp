@@ -50,6 +50,11 @@ bool IsRegularFile(const fs::path& p) {
     return fs::is_regular_file(p, ec);
 }
 
+bool IsMainProgram(const fs::path& file) {
+    std::error_code ec;
+    return fs::equivalent(file, MainProgram(), ec);
+}
+
 std::string WithDefaultExtension(std::string_view name) {
     if (!name.empty() && name.back() == '.') {
         return std::string(name.substr(0, name.size() - 1));
@@ -127,7 +132,11 @@ Module Module::Load(std::string_view name, std::string* error) {
         }
         return {};
     }
-    void* handle = dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The running program's own file answers the program, as on Windows: a
+    // program cannot be loaded a second time, and what it exports is found in
+    // the copy that runs.
+    void* handle = IsMainProgram(*file) ? dlopen(nullptr, RTLD_NOW)
+                                        : dlopen(file->c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         if (error != nullptr) {
             const char* text = dlerror();

@@ -145,6 +145,22 @@ TEST_F(ModuleTest, NamesTheModuleOfTheProgramItself) {
     EXPECT_EQ(ModuleFileNameOf(nullptr), "");
 }
 
+// Loading the running program's own file answers the program itself (it
+// cannot be loaded twice), so what it exports is found, as on Windows. The
+// program's file has no extension: its name ends in "." to get none.
+TEST_F(ModuleTest, LoadsTheRunningProgramAsItself) {
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    for (const std::string& name :
+         {ToWindowsPath(program) + ".", program.filename().string() + "."}) {
+        SCOPED_TRACE(name);
+        std::string error;
+        Module module = Module::Load(name, &error);
+        ASSERT_TRUE(module) << error;
+        EXPECT_EQ(module.FileName(), ToWindowsPath(program));
+        EXPECT_NE(module.Symbol("KvcCreateObject"), nullptr);
+    }
+}
+
 TEST_F(ModuleTest, ModulesMoveAndRelease) {
     Module a = Module::Load("Wvtr57TestLib.dll");
     ASSERT_TRUE(a);

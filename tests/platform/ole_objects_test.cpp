@@ -1,10 +1,27 @@
 #include "platform/environment.h"
+#include "platform/module.h"
 #include "platform/ole_objects.h"
 #include "platform/registry_file.h"
 #include "runtime/class_registry.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+
+// The test program serves a class itself, as a host program serves its
+// application object to code that names the program's file in the registry
+// (the program exports this symbol).
+extern "C" kvc::Dispatch* KvcCreateObject(const char* progId) {
+    class ProgramServer final : public kvc::DispatchObject {
+    public:
+        ProgramServer() : kvc::DispatchObject("Kvc.ProgramServer") {
+            AddMethod("Answer", 0, [](kvc::DispatchArgs) { return kvc::Variant(7); });
+        }
+    };
+    return std::string_view(progId) == "Kvc.ProgramServer"
+               ? std::make_unique<ProgramServer>().release()
+               : nullptr;
+}
 
 namespace kvc {
 namespace {
@@ -78,6 +95,21 @@ TEST_F(OleObjectsTest, ReadsTheSystemRegistryAtEachCall) {
     EXPECT_EQ(CreateOleObject("Kvc.TestServer")->Call("Answer").AsInteger(), 1);
     folder.Write("system.reg", "REGEDIT4\n");
     EXPECT_THROW(CreateOleObject("Kvc.TestServer"), EOleError);
+}
+
+TEST_F(OleObjectsTest, CreatesObjectsServedByTheRunningProgram) {
+    // The program's file has no extension: "." keeps ".dll" from being added.
+    const std::string program = GetModuleFileName(nullptr) + ".";
+    std::string escaped;
+    for (char c : program) {
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    RegistryFile registry = RegistryFile::Parse("REGEDIT4\n[HKEY_CLASSES_ROOT\\Kvc.ProgramServer]\n"
+                                                "\"Library\"=\"" +
+                                                escaped + "\"\n");
+    auto object = CreateOleObject("Kvc.ProgramServer", registry);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->Call("Answer").AsInteger(), 7);
 }
 
 } // namespace
