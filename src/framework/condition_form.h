@@ -396,8 +396,10 @@ public:
     void ErrorText(const std::string& text);
     // The form's message dialog: captions and font of the interface language.
     // While a page change checks the active control only errors are shown;
-    // anything else answers 0.
-    TModalResult MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+    // anything else answers 0. messageId names the catalogue message shown
+    // ("E;000038"), for the dialog log.
+    TModalResult MessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                            const std::string& messageId = {});
     // Every entry given to ShowMessages and "E;-1" for each error text, each
     // followed by "; ".
     const std::string& CodeLog() const { return codeLog_; }

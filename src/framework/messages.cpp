@@ -104,7 +104,8 @@ TModalResult TfrmBaseGene::ShowMessage(const std::string& kind, const std::strin
                                        std::span<const FormatArg> arguments) {
     const std::string text = FillText(MessageText(kind, number), arguments);
     const KindDialog dialog = DialogOfKind(kind);
-    return MessageBox(text, dialog.type, buttons.Empty() ? dialog.buttons : buttons);
+    return MessageBox(text, dialog.type, buttons.Empty() ? dialog.buttons : buttons,
+                      kind + ";" + number);
 }
 
 void TfrmBaseGene::ShowMessages(const std::string& list) {
@@ -142,7 +143,7 @@ void TfrmBaseGene::ShowMessages(const std::string& list) {
         textLog_ += text + "; ";
     }
     if (shown) {
-        MessageBox(text, DialogOfKind(kind).type, {mbOK});
+        MessageBox(text, DialogOfKind(kind).type, {mbOK}, kind + ";" + number);
     }
 }
 
@@ -163,12 +164,13 @@ void TfrmBaseGene::ErrorText(const std::string& text) {
 }
 
 TModalResult TfrmBaseGene::MessageBox(const std::string& text, TMsgDlgType type,
-                                      TMsgDlgButtons buttons) {
+                                      TMsgDlgButtons buttons, const std::string& messageId) {
     if (pageChanging_ && type != mtError) {
         return mrNone;
     }
     TOwned<TMessageForm> dialog = CreateMessageDialog(text, type, buttons);
     dialog->SetCaption(GetCaption());
+    dialog->SetMessageId(messageId);
     if (TargetCodePage() != "437") {
         for (int i = 0; i < dialog->ComponentCount(); ++i) {
             auto* button = As<TButton>(dialog->Components(i));

@@ -178,6 +178,7 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
 void TDialogResponder::Respond(TMessageForm& dialog) {
     TDialogRecord record;
     record.type = dialog.DialogType();
+    record.messageId = dialog.MessageId();
     record.caption = dialog.GetCaption();
     record.text = dialog.Text();
     record.buttons = dialog.Buttons();

@@ -34,6 +34,10 @@ public:
     // The label that shows the text (named "Message").
     TLabel* MessageLabel() const { return message_; }
     std::string Text() const;
+    // The catalogue message the dialog shows ("E;000038"), when its caller
+    // names one; logs and scripts tell dialogs apart by it.
+    const std::string& MessageId() const { return messageId_; }
+    void SetMessageId(std::string id) { messageId_ = std::move(id); }
 
 private:
     friend TOwned<TMessageForm> CreateMessageDialog(const std::string&, TMsgDlgType,
@@ -41,6 +45,7 @@ private:
     TMsgDlgType type_ = mtCustom;
     TMsgDlgButtons buttons_;
     TLabel* message_ = nullptr;
+    std::string messageId_;
 };
 
 // The caption is the type's name ("Warning", "Error", "Information",
@@ -54,6 +59,7 @@ TModalResult MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButton
 
 struct TDialogRecord {
     TMsgDlgType type = mtCustom;
+    std::string messageId; // the dialog's MessageId, "" when it names none
     std::string caption;
     std::string text;
     TMsgDlgButtons buttons;

@@ -71,6 +71,7 @@ TEST_F(MessagesTest, AFilledTextIsShownInTheDialogOfItsKind) {
     EXPECT_EQ(shown.buttons, TMsgDlgButtons{mbOK});
     EXPECT_EQ(shown.caption, "工单缺料表");
     EXPECT_EQ(shown.fontName, "SimSun");
+    EXPECT_EQ(shown.messageId, "E;000013");
     EXPECT_EQ(form_->TextLog(), "timeout; ");
 }
 
@@ -97,6 +98,7 @@ TEST_F(MessagesTest, EachKindHasItsDialogAndButtons) {
         ASSERT_EQ(Responder().Log().size(), 1u);
         EXPECT_EQ(Responder().Log()[0].type, k.type);
         EXPECT_EQ(Responder().Log()[0].buttons, k.buttons);
+        EXPECT_EQ(Responder().Log()[0].messageId, std::string(k.kind) + ";000001");
     }
     // Given buttons replace the kind's; the list display always has OK alone.
     Responder().ClearLog();
@@ -106,6 +108,10 @@ TEST_F(MessagesTest, EachKindHasItsDialogAndButtons) {
     EXPECT_EQ(Responder().Log()[0].buttons, (TMsgDlgButtons{mbYes, mbNo}));
     EXPECT_EQ(Responder().Log()[1].buttons, TMsgDlgButtons{mbOK});
     EXPECT_EQ(Responder().Log()[1].type, mtWarning);
+    EXPECT_EQ(Responder().Log()[1].messageId, "D;000001");
+    // A text of the form's own names no catalogue message.
+    form_->MessageBox("方案名不可空白!", mtWarning, {mbOK});
+    EXPECT_EQ(Responder().Log().back().messageId, "");
 }
 
 TEST_F(MessagesTest, ButtonCaptionsFollowTheInterfaceCodePage) {
