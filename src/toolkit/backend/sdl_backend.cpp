@@ -156,6 +156,7 @@ void TSdlBackend::Sync() {
         if (w->window == nullptr) {
             RaiseSdlError("Cannot open a window for '" + form->GetName() + "'");
         }
+        SDL_SetWindowData(w->window, kSdlWindowOwnerKey, &owner_);
         form->TakeUpdateRect();
         Paint(*w, true);
         windows_.push_back(std::move(w));
@@ -285,7 +286,72 @@ std::unique_ptr<TBitmap> TSdlBackend::Screenshot(const TCustomForm& form) const 
     return bitmap;
 }
 
+std::optional<unsigned> TSdlBackend::WindowId(const TCustomForm& form) const {
+    Window* w = Find(form);
+    if (w == nullptr) {
+        return std::nullopt;
+    }
+    return SDL_GetWindowID(w->window);
+}
+
+const TSdlWindowOwner* TSdlBackend::ForeignOwner(const SDL_Event& event) const {
+    unsigned id = 0;
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        id = event.window.windowID;
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        id = event.key.windowID;
+        break;
+    case SDL_TEXTEDITING:
+        id = event.edit.windowID;
+        break;
+    case SDL_TEXTINPUT:
+        id = event.text.windowID;
+        break;
+    case SDL_MOUSEMOTION:
+        id = event.motion.windowID;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        id = event.button.windowID;
+        break;
+    case SDL_MOUSEWHEEL:
+        id = event.wheel.windowID;
+        break;
+    default:
+        return nullptr;
+    }
+    SDL_Window* window = id != 0 ? SDL_GetWindowFromID(id) : nullptr;
+    if (window == nullptr) {
+        return nullptr;
+    }
+    const auto* owner =
+        static_cast<const TSdlWindowOwner*>(SDL_GetWindowData(window, kSdlWindowOwnerKey));
+    return owner != nullptr && owner != &owner_ ? owner : nullptr;
+}
+
 void TSdlBackend::Dispatch(const SDL_Event& event) {
+    if (const TSdlWindowOwner* owner = ForeignOwner(event)) {
+        const bool repaint =
+            event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_CLOSE;
+        if (Screen().ModalForm() == nullptr || repaint) {
+            owner->dispatch(owner->context, event);
+        }
+        return;
+    }
+    DispatchOwn(event);
+}
+
+void TSdlBackend::DispatchHandedOver(void* context, const SDL_Event& event) {
+    auto& backend = *static_cast<TSdlBackend*>(context);
+    backend.DispatchOwn(event);
+    // Its own loop may not run now: what the event changed shows at once.
+    backend.Sync();
+}
+
+void TSdlBackend::DispatchOwn(const SDL_Event& event) {
     if (event.type != SDL_TEXTINPUT && event.type != SDL_TEXTEDITING) {
         FlushPendingKey();
     }
