@@ -1,3 +1,4 @@
+#include "runtime/variant_json.h"
 #include "test_forms.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/core/properties.h"
@@ -276,6 +277,40 @@ TEST(PropertyPaths, FailuresRaiseOrAnswerFalseAndChangeNothing) {
     EXPECT_FALSE(TrySetPropertyPath(nullptr, "Text", Variant("x")));
     EXPECT_TRUE(TrySetPropertyPath(ed, "Font.Height", Variant(-12)));
     EXPECT_EQ(ed->GetFont()->GetHeight(), -12);
+}
+
+TEST(PropertyPaths, GetPropertyPathReadsValuesAsDefinitionsWriteThem) {
+    auto form = MakeUnique<TfrmBase>();
+    form->edName->SetAnchors({akLeft, akRight});
+    struct Case {
+        TObject* object;
+        const char* path;
+        const char* json;
+    };
+    const Case cases[] = {
+        {form->edName, "Text", R"("it's")"},
+        {form->edName, "MaxLength", "10"},
+        {form->edName, "Color", R"("clWindow")"},
+        {form->edName, "Font.Name", R"("宋体")"},
+        {form->edName, "Font.Charset", R"("GB2312_CHARSET")"},
+        {form->edName, "Font.Height", "-13"},
+        {form->edName, "CharCase", R"("ecNormal")"},
+        {form->edName, "Anchors", R"("[akLeft,akRight]")"},
+        {form->edName, "Font.Style", R"("[]")"},
+        {form->edName, "ReadOnly", "false"},
+        {form->edName, "PasswordChar", R"("")"},
+        {form->lblName, "FocusControl", R"("edName")"},
+        {form->btnOk, "Default", "true"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ToJson(GetPropertyPath(c.object, c.path)), c.json);
+    }
+    form->lblName->SetFocusControl(nullptr);
+    EXPECT_TRUE(GetPropertyPath(form->lblName, "FocusControl").IsNull());
+    EXPECT_THROW(GetPropertyPath(form->edName, "NoSuch"), EPropertyError);
+    EXPECT_THROW(GetPropertyPath(form->edName, "Font"), EPropertyError);
+    EXPECT_THROW(GetPropertyPath(form->edName, "OnChange"), EPropertyError);
 }
 
 TEST(PropertyPaths, GetObjectPropertyAnswersHeldAndReferencedObjects) {

@@ -1,7 +1,10 @@
 #include "toolkit/core/properties.h"
 
+#include "runtime/string_list.h"
 #include "runtime/strings.h"
 #include "runtime/utf8.h"
+#include "runtime/variant_array.h"
+#include "toolkit/core/component.h"
 
 namespace kvc {
 
@@ -253,6 +256,70 @@ bool TrySetPropertyPath(TObject* object, std::string_view path, const Variant& v
     } catch (const Exception&) {
         return false;
     }
+}
+
+Variant GetPropertyPath(TObject* object, std::string_view path) {
+    TPropertyRef ref = FindPropertyPath(object, path);
+    if (!ref) {
+        throw EPropertyError("Property " + std::string(path) + " does not exist");
+    }
+    const TPropInfo& p = *ref.prop;
+    const TObject& source = *ref.object;
+    switch (p.kind) {
+    case TPropKind::String:
+        return Variant(p.getStr(source));
+    case TPropKind::Char: {
+        std::string text;
+        if (auto c = p.getOrd(source); c != 0) {
+            AppendUtf8(text, char32_t(c));
+        }
+        return Variant(text);
+    }
+    case TPropKind::Integer: {
+        const std::int64_t v = p.getOrd(source);
+        if (p.identMap != nullptr) {
+            if (std::string_view name = p.identMap->NameOf(v); !name.empty()) {
+                return Variant(std::string(name));
+            }
+        }
+        return v >= INT32_MIN && v <= INT32_MAX ? Variant(std::int32_t(v)) : Variant(v);
+    }
+    case TPropKind::Boolean:
+        return Variant(p.getOrd(source) != 0);
+    case TPropKind::Enumeration:
+        return Variant(std::string(p.enumInfo->NameOf(int(p.getOrd(source)))));
+    case TPropKind::Set: {
+        const std::int64_t bits = p.getOrd(source);
+        std::string text = "[";
+        for (int i = 0; i < p.enumInfo->Count(); ++i) {
+            if ((bits >> i) & 1) {
+                text += (text.size() > 1 ? "," : "") + std::string(p.enumInfo->NameOf(i));
+            }
+        }
+        return Variant(text + "]");
+    }
+    case TPropKind::Float:
+        return Variant(p.getFloat(source));
+    case TPropKind::StringList: {
+        std::vector<Variant> lines;
+        if (const TStringList* list = p.getList(source)) {
+            for (int i = 0; i < list->Count(); ++i) {
+                lines.emplace_back((*list)[i]);
+            }
+        }
+        return VarArrayOf(lines);
+    }
+    case TPropKind::Object:
+        if (p.isReference) {
+            const auto* component = As<TComponent>(p.getObject(source));
+            return component != nullptr ? Variant(component->GetName()) : Variant::Null();
+        }
+        break;
+    default:
+        break;
+    }
+    throw EPropertyError("Property " + p.name + " of kind " + std::string(PropKindName(p.kind)) +
+                         " has no variant value");
 }
 
 TObject* GetObjectProperty(const TObject* object, std::string_view name) {

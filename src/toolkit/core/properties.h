@@ -44,6 +44,13 @@ bool SetEventByName(TObject* object, std::string_view name, const TMethod& handl
 // conversion's error) and leaves the property unchanged.
 void SetPropertyPath(TObject* object, std::string_view path, const Variant& value);
 bool TrySetPropertyPath(TObject* object, std::string_view path, const Variant& value);
+// The value of the last property of the path, as form definitions write it:
+// texts, characters (a one-character text), numbers, Booleans, enumerations
+// by their value names, sets as "[a,b]", integers with a name for their value
+// by that name ("clWindow"), string lists as arrays of their lines, component
+// references by the component's name (Null for none). A missing property, or
+// one of another kind, raises EPropertyError.
+Variant GetPropertyPath(TObject* object, std::string_view path);
 // The object held by a property of class type; null when the property is
 // missing or of another kind.
 TObject* GetObjectProperty(const TObject* object, std::string_view name);
