@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -386,6 +387,64 @@ std::vector<std::string> RegistryFile::ValueNames(RootKey root, std::string_view
 std::vector<std::string> RegistryFile::KeyNames(RootKey root, std::string_view path) const {
     const Key* key = Find(root, path);
     return key == nullptr ? std::vector<std::string>{} : key->childNames;
+}
+
+RegistryExportKey& RegistryExportKey::String(std::string name, std::string text) {
+    RegistryValue value;
+    value.type = TRegDataType::rdString;
+    value.text = std::move(text);
+    values.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+RegistryExportKey& RegistryExportKey::Dword(std::string name, std::uint32_t integer) {
+    RegistryValue value;
+    value.type = TRegDataType::rdInteger;
+    value.integer = integer;
+    values.emplace_back(std::move(name), std::move(value));
+    return *this;
+}
+
+std::string RegistryExportText(const std::vector<RegistryExportKey>& keys) {
+    auto quoted = [](std::string_view text) {
+        std::string out = "\"";
+        for (char c : text) {
+            if (c == '\\' || c == '"') {
+                out += '\\';
+            }
+            out += c;
+        }
+        return out + "\"";
+    };
+    std::string text(kHeader5);
+    text += "\r\n";
+    for (const RegistryExportKey& key : keys) {
+        text += "\r\n[" + std::string(RootKeyName(key.root)) + "\\" + key.path + "]\r\n";
+        for (const auto& [name, value] : key.values) {
+            text += name.empty() ? std::string("@") : quoted(name);
+            if (value.type == TRegDataType::rdString) {
+                text += "=" + quoted(value.text) + "\r\n";
+            } else if (value.type == TRegDataType::rdInteger) {
+                char hex[9];
+                std::snprintf(hex, sizeof hex, "%08x", value.integer);
+                text += "=dword:" + std::string(hex) + "\r\n";
+            } else {
+                throw ERegistryException("A registry export holds strings and dwords only ('" +
+                                         name + "')");
+            }
+        }
+    }
+    return text;
+}
+
+void WriteRegistryExport(const std::filesystem::path& file,
+                         const std::vector<RegistryExportKey>& keys) {
+    const std::string text = RegistryExportText(keys);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+        throw EInOutError("Cannot write " + file.string());
+    }
 }
 
 } // namespace kvc

@@ -33,8 +33,31 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace kvc {
+
+// One key of a registry-export text and its values in the order written:
+// strings (rdString) and dwords (rdInteger).
+struct RegistryExportKey {
+    RootKey root = RootKey::LocalMachine;
+    std::string path; // below the root, "Software\KVC\Tessera"
+    std::vector<std::pair<std::string, RegistryValue>> values;
+
+    RegistryExportKey& String(std::string name, std::string text);
+    RegistryExportKey& Dword(std::string name, std::uint32_t value);
+};
+
+// The text of a version 5.00 registry export holding these keys, what
+// RegistryFile reads back; tools that prepare a registry stand-in write it
+// (the system itself only reads the registry). Raises ERegistryException for a
+// value of another kind.
+std::string RegistryExportText(const std::vector<RegistryExportKey>& keys);
+// Writes that text to a file (a native path); EInOutError when it cannot.
+void WriteRegistryExport(const std::filesystem::path& file,
+                         const std::vector<RegistryExportKey>& keys);
 
 class RegistryFile final : public RegistryStore {
 public:

@@ -231,6 +231,29 @@ TEST(RegistryFileTest, ReadsValueFormsAndKeepsTheLaterOfTwoWrites) {
     EXPECT_EQ(reg.ReadInteger("D"), -1);
 }
 
+TEST(RegistryFileTest, AnExportTextReadsBackAsWritten) {
+    std::vector<RegistryExportKey> keys(2);
+    keys[0].path = "Software\\KVC\\Tessera";
+    keys[0].String("ClientPath", "C:\\ERP\\").String("Quote", "say \"工单\"").Dword("Port", 211);
+    keys[1].root = HKEY_CLASSES_ROOT;
+    keys[1].path = "ReportCounterS.dmReportCounter";
+    keys[1].String("Library", "Z:\\opt\\erp\\ReportCounterS.dll").String("", "default");
+    const RegistryFile file = RegistryFile::Parse(RegistryExportText(keys));
+    auto value = [&file](RootKey root, const char* path, const char* name) {
+        return file.Value(root, path, name).value_or(RegistryValue{});
+    };
+    EXPECT_EQ(value(HKEY_LOCAL_MACHINE, "Software\\KVC\\Tessera", "ClientPath").text, "C:\\ERP\\");
+    EXPECT_EQ(value(HKEY_LOCAL_MACHINE, "Software\\KVC\\Tessera", "Quote").text, "say \"工单\"");
+    EXPECT_EQ(value(HKEY_LOCAL_MACHINE, "Software\\KVC\\Tessera", "Port").integer, 211u);
+    EXPECT_EQ(value(HKEY_CLASSES_ROOT, "ReportCounterS.dmReportCounter", "Library").text,
+              "Z:\\opt\\erp\\ReportCounterS.dll");
+    EXPECT_EQ(value(HKEY_CLASSES_ROOT, "ReportCounterS.dmReportCounter", "").text, "default");
+
+    RegistryExportKey binary;
+    binary.values.emplace_back("Blob", RegistryValue{TRegDataType::rdBinary, "", 0, "\x01"});
+    EXPECT_THROW(RegistryExportText({binary}), ERegistryException);
+}
+
 TEST(RegistryFileTest, AFileWithoutTheHeaderIsEmpty) {
     const char* texts[] = {
         "",

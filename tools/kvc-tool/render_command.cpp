@@ -18,6 +18,7 @@
 #include "platform/environment.h"
 #include "runtime/exceptions.h"
 #include "services/config/client_config.h"
+#include "services/config/client_installation.h"
 #include "toolkit/core/class_info.h"
 #include "toolkit/core/component.h"
 #include "toolkit/form.h"
@@ -40,30 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The interface and system code pages of a workstation of the language.
-struct Workstation {
-    std::string interfaceCodePage;
-    std::string systemCodePage;
-};
-
-Workstation WorkstationOf(const std::string& language) {
-    if (language == "CHT") {
-        return {"950", "950"};
-    }
-    if (language == "ENG") {
-        return {"437", "1252"};
-    }
-    return {"936", "936"};
-}
-
-void WriteText(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    if (!out.flush()) {
-        throw EInOutError("Cannot write " + file.string());
-    }
-}
-
 // The MultiLanguage folder under the configured client path.
 fs::path ConfiguredLanguageParent() {
     const services::TTesseraIniC ini;
@@ -82,7 +59,7 @@ fs::path ConfiguredLanguageParent() {
 // page, and its MultiLanguage folder is the language folders' parent.
 class StandInInstallation {
 public:
-    StandInInstallation(const Workstation& workstation, const fs::path& languageParent)
+    StandInInstallation(const services::Workstation& workstation, const fs::path& languageParent)
         : acp_("KVC_ACP", workstation.systemCodePage) {
         std::error_code error;
         if (!fs::is_directory(languageParent, error)) {
@@ -98,16 +75,9 @@ public:
         if (clientPath.empty() || clientPath.back() != '\\') {
             clientPath += '\\';
         }
-        std::string escaped;
-        for (char c : clientPath) {
-            escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        }
-        WriteText(folder_ / "registry.reg", "Windows Registry Editor Version 5.00\r\n\r\n"
-                                            "[HKEY_LOCAL_MACHINE\\Software\\KVC\\Tessera]\r\n"
-                                            "\"ClientPath\"=\"" +
-                                                escaped + "\"\r\n");
-        WriteText(folder_ / "TesseraC.ini",
-                  "[CodePage]\r\nUICodePage=" + workstation.interfaceCodePage + "\r\n");
+        WriteRegistryExport(folder_ / "registry.reg", {services::ClientPathKey(clientPath)});
+        services::WriteClientProfile(clientPath,
+                                     services::ProfileOfWorkstation(workstation, "127.0.0.1", 211));
         registry_.emplace("KVC_REGISTRY", (folder_ / "registry.reg").string());
     }
     ~StandInInstallation() {
@@ -149,9 +119,9 @@ int Render(const std::string& className, const std::string& out, const std::stri
     }
     std::optional<StandInInstallation> installation;
     if (!language.empty()) {
-        installation.emplace(WorkstationOf(language), languageDir.empty()
-                                                          ? ConfiguredLanguageParent()
-                                                          : fs::path(languageDir));
+        installation.emplace(*services::WorkstationOfLanguage(language),
+                             languageDir.empty() ? ConfiguredLanguageParent()
+                                                 : fs::path(languageDir));
     }
     TOwned<TComponent> component = TComponent::CreateInstance(*info);
     component->AfterConstruction();
