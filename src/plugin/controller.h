@@ -7,8 +7,8 @@
 //   Linux) with libstdc++ in its C++11 string ABI. The virtual operations
 //   below occupy the controller's virtual table in declaration order: slots 0
 //   to 17, then the two entries of the destructor, then the message pump
-//   (see "Messages"). The public fields follow the virtual-table pointer in
-//   declaration order.
+//   (see "Messages") and the driver (see "Driving"). The public fields follow the virtual-table
+//   pointer in declaration order.
 // - Variants are kvc::Variant of runtime/variant.h, and runtime/variant.h,
 //   runtime/variant_array.h and runtime/dispatch.h are part of this contract:
 //   host and plug-in are built from the same revision of those headers with
@@ -41,6 +41,54 @@
 // host calls ProcessMessages from its loop (after each operation it calls and
 // whenever it is idle). ProcessMessages is not one of the eighteen slots: it
 // sits after the destructor, where a host that does not know it never looks.
+//
+// Driving. A host that acts on the library's windows as their user would (the
+// reference host's scripts) cannot reach the library's controls: they belong
+// to the library's own toolkit. Drive runs one such step inside the library
+// and answers what it reports. It follows ProcessMessages, outside the
+// eighteen slots like it. A step is a Variant array whose element 0 names the
+// action; a target names a control of the library's front form (the modal
+// form running on top, else the controller's form): its component name, or
+// the form's own name, and for a selection panel "name.begin", "name.final"
+// or "name.list" for its parts; a path is a target followed by a published
+// property path ("edText.Text", "sp01.begin.Color"):
+//   ["focus", target]            focuses the control
+//   ["click", target]            the user's click
+//   ["type", text]               each character to the focused control
+//   ["key", vk, shift]           a key pressed and released (a Windows
+//                                virtual-key code; shift: 1 Shift, 2 Alt, 4 Ctrl)
+//   ["select", target, item]     chooses an item by index or text: a combo
+//                                box's item, a list view's row, a page
+//                                control's page, a tab set's tab
+//   ["check", target, on]        a check box clicked into the state; a radio
+//                                button clicked when on
+//   ["set", path, value]         writes the property
+//   ["get", path]                -> the property's value, as form
+//                                definitions write it
+//   ["answer", [button, ...]]    queues the answers of the next message
+//                                dialogs by button name ("Yes", "OK", ...)
+//   ["dialogs"]                  -> the message dialogs shown since the last
+//                                ["dialogs"], oldest first, each
+//                                [message id ("E;000038" or ""), type
+//                                ("mtError"), caption, text, answer ("OK")]
+//   ["log"]                      -> [code log, text log] of the controller's form
+//   ["render", file]             writes the front form's picture as PNG
+//                                -> [form name, width, height]
+//   ["modalhook", object|Null]   from now on, whenever a modal form other than
+//                                a message dialog shows, calls
+//                                object.Modal(form name) and lets the form's
+//                                loop go on once that call returns; the host
+//                                drives the form from within the call
+//   ["modalwaiting"]             -> whether the innermost form shown through
+//                                the modal hook still waits for a result
+//   ["endmodal"]                 gives that form the result Cancel
+//   ["wait"]                     lets the user act on the windows (a window
+//                                backend, KVC_BACKEND) until the controller's
+//                                form is hidden or gone; at once without one
+// A step that cannot run (no such control, a control that is not showing or
+// not enabled, a property of another kind) raises a std::exception whose
+// text says why ("no control named ed99"). The library's windows follow
+// KVC_BACKEND: with "sdl" they are real windows.
 //
 // Lifetime: the host owns the controller and deletes it (through the virtual
 // destructor, which closes a live form first). Values the library handed out
@@ -140,6 +188,8 @@ public:
 
     // Runs the messages posted to the library's own windows (see "Messages").
     virtual void ProcessMessages() = 0;
+    // Runs one step on the library's windows (see "Driving").
+    virtual Variant Drive(const Variant& step) = 0;
 };
 
 // The export: a new controller, owned by the caller.

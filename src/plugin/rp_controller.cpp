@@ -3,9 +3,11 @@
 #include "framework/condition_form.h"
 #include "platform/module.h"
 #include "plugin/class_references.h"
+#include "plugin/form_robot.h"
 #include "runtime/utf8.h"
 #include "runtime/variant_array.h"
 #include "toolkit/application.h"
+#include "toolkit/backend/backend_select.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/screen.h"
 
@@ -50,6 +52,7 @@ TDLLRPCtrller::~TDLLRPCtrller() {
     if (Form != nullptr) {
         CloseForm();
     }
+    robot_.reset();
 }
 
 WideString TDLLRPCtrller::GetVersion() {
@@ -88,6 +91,7 @@ std::int32_t TDLLRPCtrller::Open(Variant params) {
         if (frmBaseGeneClass == nullptr) {
             throw Exception(InternalErrorText("frmBaseGeneClass"));
         }
+        StartBackend();
         Form = framework::TfrmBaseGene::CreateFree(*frmBaseGeneClass);
         Form->SetModuleFileName(ModuleFileNameOf(reinterpret_cast<const void*>(&CreateRPCtrller)));
         Form->AppObject = HostApp;
@@ -98,6 +102,16 @@ std::int32_t TDLLRPCtrller::Open(Variant params) {
         result = 0;
     }
     return result;
+}
+
+void TDLLRPCtrller::StartBackend() {
+    if (backend_ || Application().Backend() != nullptr) {
+        return;
+    }
+    backend_ = MakeBackendFromEnvironment();
+    if (backend_) {
+        backendScope_.emplace(*backend_);
+    }
 }
 
 void TDLLRPCtrller::TakeOverHandlers() {
@@ -199,6 +213,13 @@ void TDLLRPCtrller::FormDestroyed(TEventSender sender) {
 
 void TDLLRPCtrller::ProcessMessages() {
     Application().ProcessMessages();
+}
+
+Variant TDLLRPCtrller::Drive(const Variant& step) {
+    if (!robot_) {
+        robot_ = std::make_unique<TFormRobot>([this] { return Form; });
+    }
+    return robot_->Drive(step);
 }
 
 } // namespace kvc::plugin

@@ -4,18 +4,25 @@
 #pragma once
 
 #include "plugin/controller.h"
+#include "toolkit/application.h"
 #include "toolkit/core/component.h"
 #include "toolkit/core/event.h"
 
 #include <memory>
+#include <optional>
 
 namespace kvc::framework {
 class TfrmBaseGene;
 }
 
+namespace kvc {
+class TWindowBackend;
+}
+
 namespace kvc::plugin {
 
 class TDLLRPCtrller;
+class TFormRobot;
 
 // The handlers the controller installs on its form. Form events call
 // published methods of toolkit objects, and the controller (a host contract
@@ -54,6 +61,7 @@ public:
     void FormHidden(TEventSender sender) override;
     void FormDestroyed(TEventSender sender) override;
     void ProcessMessages() override;
+    Variant Drive(const Variant& step) override;
 
     // The form this controller created; null before Open and once the form is
     // destroyed.
@@ -65,8 +73,13 @@ public:
 private:
     void TakeOverHandlers();
     std::int32_t PassPreset(const Variant& arg);
+    // Real windows when KVC_BACKEND asks for them and no backend runs yet.
+    void StartBackend();
 
     TControllerHooks hooks_{this};
+    std::unique_ptr<TWindowBackend> backend_;
+    std::optional<TScopedBackend> backendScope_;
+    std::unique_ptr<TFormRobot> robot_; // made by the first Drive
 };
 
 } // namespace kvc::plugin
