@@ -1,0 +1,109 @@
+// Runs a parsed script on a plug-in's controller, printing one JSON line per
+// step, per notification and per message dialog shown:
+//
+//   {"line":3,"step":"click","name":"btnOk","ok":true}
+//   {"notify":"0x110"}
+//   {"dialog":{"kind":"E","number":"000038","type":"mtError","caption":"...",
+//              "text":"...","answer":"OK"}}
+//   {"line":7,"step":"expect","name":"edText.Text","expected":"a","actual":"b","ok":false}
+//   {"line":9,"step":"click","name":"ed99","error":"no control named ed99","ok":false}
+//
+// The controller's operations run here; the steps on the plug-in's windows
+// run inside the plug-in through the controller's Drive. A failed
+// expectation is reported and the script goes on; a step that cannot run
+// stops the script (its line is the last step line).
+#pragma once
+
+#include "erp/host/lookup_table.h"
+#include "erp/host/script.h"
+#include "plugin/controller.h"
+#include "runtime/variant.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kvc::host {
+
+using Json = nlohmann::ordered_json;
+
+// The value as its Variant JSON.
+Json VariantJson(const Variant& value);
+
+struct RunContext {
+    // What `open` without a launch array launches.
+    Variant defaultLaunch;
+    // Where `pick` and `pickdate` queue the answers of the host's dialogs.
+    DialogAnswers* answers = nullptr;
+    // The in-process server's job store that `dump request` reads; when
+    // there is none, why not.
+    std::optional<std::filesystem::path> jobStore;
+    std::string noJobStore;
+};
+
+class ScriptRunner {
+public:
+    // Installs the runner as the controller's notification handler and as the
+    // plug-in's modal hook. The controller goes first: its last
+    // notifications still print.
+    ScriptRunner(plugin::TDLLBaseController& controller, RunContext context, std::ostream& out);
+    // The modal hook the plug-in may still hold does nothing from then on.
+    ~ScriptRunner();
+    ScriptRunner(const ScriptRunner&) = delete;
+    ScriptRunner& operator=(const ScriptRunner&) = delete;
+
+    // 0 when every expectation held, 1 when one failed, 2 when a step could
+    // not run.
+    int Run(const std::vector<ScriptStep>& steps);
+    // Lets the user act on the plug-in's windows until its form is hidden or
+    // gone (a window backend); at once headless.
+    void WaitForUser();
+
+    // One line of output.
+    void Print(const Json& line);
+
+private:
+    class ModalHook;
+
+    void OnNotify(std::int32_t code, plugin::TDLLBaseController* sender);
+    // Runs steps until the script ends, a step cannot run, or done answers true.
+    void RunSteps(const std::function<bool()>& done);
+    void RunStep(const ScriptStep& step);
+    // Fills the step's line; false for an expectation that does not hold.
+    bool Execute(const ScriptStep& step, Json& line);
+    // The plug-in shows a modal form: the script goes on from here until
+    // that form has its result.
+    void ContinueModal();
+    Variant Drive(std::initializer_list<Variant> step);
+    void CollectDialogs();
+    bool ExpectDialog(const ScriptStep& step, Json& line);
+    bool ExpectNotify(const ScriptStep& step, Json& line);
+    bool ExpectResult(const ScriptStep& step, Json& line);
+    void DumpRequest(Json& line);
+
+    struct Dialog {
+        std::string kind;
+        std::string number;
+    };
+
+    plugin::TDLLBaseController& controller_;
+    RunContext context_;
+    std::ostream& out_;
+    std::shared_ptr<ModalHook> hook_;
+    const std::vector<ScriptStep>* steps_ = nullptr;
+    std::size_t next_ = 0;
+    bool stopped_ = false;
+    int failures_ = 0;
+    // What happened since the last expectation of its kind.
+    std::deque<Dialog> dialogs_;
+    std::deque<std::int32_t> notifications_;
+};
+
+} // namespace kvc::host
