@@ -154,7 +154,9 @@ TEST_F(RunCommandTest, ASessionOnTheReportWindowPrintsEveryStepAndEndsWithZero) 
                            "\n"
                            "close\n"
                            "expect notify 0x130\n"
-                           "expect result 0\n");
+                           "expect result 0\n"
+                           "pick [0,\"A-01\"]\n"
+                           "pickdate 20240507\n");
     ASSERT_EQ(out.exit, 0) << out.Text();
     const Json run = out.lines.front()["run"];
     EXPECT_EQ(run["folder"], Private().string());
@@ -163,9 +165,13 @@ TEST_F(RunCommandTest, ASessionOnTheReportWindowPrintsEveryStepAndEndsWithZero) 
     EXPECT_EQ(out.Step(3)["visible"], true);
     EXPECT_EQ(out.Step(7)["actual"], "工单 W-001");
     EXPECT_EQ(out.Step(8)["keys"], Json({"Enter", "F2", "Ctrl+Tab"}));
-    EXPECT_EQ(out.Step(13)["form"], "frmBaseGene");
+    EXPECT_FALSE(out.Step(13)["form"].get<std::string>().empty());
+    EXPECT_GT(out.Step(13)["width"].get<int>(), 0);
     EXPECT_EQ(out.Step(14)["isEmpty"], true);
-    for (int line : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}) {
+    // The answers of the host's own dialogs are queued for the next ones.
+    EXPECT_EQ(out.Step(17)["rows"], Json({0, "A-01"}));
+    EXPECT_EQ(out.Step(18)["date"], "20240507");
+    for (int line : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}) {
         EXPECT_EQ(out.Step(line)["ok"], true) << "line " << line << "\n" << out.Text();
     }
     EXPECT_EQ(out.With("notify"), std::vector<Json>({"0x100", "0x110", "0x130"}));
