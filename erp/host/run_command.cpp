@@ -156,9 +156,7 @@ public:
         return code;
     }
 
-    void Print(const Json& line) {
-        out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
-    }
+    void Print(const Json& line) { PrintLine(out_, line); }
 
 private:
     std::vector<ScriptStep> Steps() {

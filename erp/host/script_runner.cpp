@@ -23,18 +23,6 @@ std::string NotificationText(std::int32_t code) {
     return text;
 }
 
-bool IsNumber(const Variant& v) {
-    switch (v.Kind()) {
-    case VariantKind::Integer:
-    case VariantKind::Int64:
-    case VariantKind::Double:
-    case VariantKind::Currency:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Whether a value read from the plug-in is what the script expects: the same
 // Variant JSON, the same number, or a text that reads as the expected number
 // or Boolean (and the other way round), as a script writes it bare.
@@ -42,10 +30,12 @@ bool Matches(const Variant& actual, const Variant& expected) {
     if (ToJson(actual) == ToJson(expected)) {
         return true;
     }
-    if (IsNumber(actual) && IsNumber(expected)) {
+    if (actual.IsNumeric() && expected.IsNumeric()) {
         return actual.AsDouble() == expected.AsDouble();
     }
-    auto scalar = [](const Variant& v) { return IsNumber(v) || v.Kind() == VariantKind::Boolean; };
+    auto scalar = [](const Variant& v) {
+        return v.IsNumeric() || v.Kind() == VariantKind::Boolean;
+    };
     if (actual.IsString() && scalar(expected)) {
         return actual.AsString() == ToJson(expected);
     }
@@ -55,18 +45,14 @@ bool Matches(const Variant& actual, const Variant& expected) {
     return false;
 }
 
-int ElementCount(const Variant& array) {
-    return array.IsArray() ? VarArrayHighBound(array, 1) - VarArrayLowBound(array, 1) + 1 : 0;
-}
-
-Variant Element(const Variant& array, int i) {
-    return array[VarArrayLowBound(array, 1) + i];
-}
-
 } // namespace
 
 Json VariantJson(const Variant& value) {
     return Json::parse(ToJson(value));
+}
+
+void PrintLine(std::ostream& out, const Json& line) {
+    out << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
 }
 
 // What the plug-in calls when it shows a modal form; the plug-in may hold it
@@ -102,10 +88,6 @@ ScriptRunner::~ScriptRunner() {
 
 void ScriptRunner::WaitForUser() {
     Drive({"wait"});
-}
-
-void ScriptRunner::Print(const Json& line) {
-    out_ << line.dump(-1, ' ', false, Json::error_handler_t::replace) << '\n' << std::flush;
 }
 
 void ScriptRunner::OnNotify(std::int32_t code, plugin::TDLLBaseController* /*sender*/) {
@@ -255,8 +237,7 @@ bool ScriptRunner::Execute(const ScriptStep& step, Json& line) {
 
 void ScriptRunner::CollectDialogs() {
     const Variant shown = Drive({"dialogs"});
-    for (int i = 0; i < ElementCount(shown); ++i) {
-        const Variant d = Element(shown, i);
+    for (const Variant& d : shown.Array().Elements()) {
         const std::string id = d[0].AsString();
         const std::size_t semicolon = id.find(';');
         Dialog dialog;

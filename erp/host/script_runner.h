@@ -36,6 +36,8 @@ using Json = nlohmann::ordered_json;
 
 // The value as its Variant JSON.
 Json VariantJson(const Variant& value);
+// One line of output, flushed at once (text that is not UTF-8 shows U+FFFD).
+void PrintLine(std::ostream& out, const Json& line);
 
 struct RunContext {
     // What `open` without a launch array launches.
@@ -66,12 +68,10 @@ public:
     // gone (a window backend); at once headless.
     void WaitForUser();
 
-    // One line of output.
-    void Print(const Json& line);
-
 private:
     class ModalHook;
 
+    void Print(const Json& line) { PrintLine(out_, line); }
     void OnNotify(std::int32_t code, plugin::TDLLBaseController* sender);
     // Runs steps until the script ends, a step cannot run, or done answers true.
     void RunSteps(const std::function<bool()>& done);

@@ -7,8 +7,8 @@
 //   Linux) with libstdc++ in its C++11 string ABI. The virtual operations
 //   below occupy the controller's virtual table in declaration order: slots 0
 //   to 17, then the two entries of the destructor, then the message pump
-//   (see "Messages") and the driver (see "Driving"). The public fields follow the virtual-table
-//   pointer in declaration order.
+//   (see "Messages") and the driver (see "Driving"). The public fields
+//   follow the virtual-table pointer in declaration order.
 // - Variants are kvc::Variant of runtime/variant.h, and runtime/variant.h,
 //   runtime/variant_array.h and runtime/dispatch.h are part of this contract:
 //   host and plug-in are built from the same revision of those headers with

@@ -18,6 +18,7 @@
 #include "toolkit/window_backend.h"
 
 #include <array>
+#include <span>
 #include <utility>
 
 namespace kvc::plugin {
@@ -27,17 +28,19 @@ namespace {
 constexpr std::array kButtons{mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
                               mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp};
 
-int ElementCount(const Variant& array) {
-    return array.IsArray() ? VarArrayHighBound(array, 1) - VarArrayLowBound(array, 1) + 1 : 0;
+// The elements of an array in order; none for a value that is no array.
+std::span<const Variant> Elements(const Variant& v) {
+    return v.IsArray() ? v.Array().Elements() : std::span<const Variant>();
 }
 
-// Element i (from 0) of a step; a missing one raises.
-Variant Argument(const Variant& step, int i) {
-    if (i >= ElementCount(step)) {
-        throw EInvalidOperation("the step " + step[VarArrayLowBound(step, 1)].AsString() +
-                                " needs " + IntToStr(i) + " argument(s)");
+// Element i of a step (0 is its action); a missing one raises.
+const Variant& Argument(const Variant& step, std::size_t i) {
+    const std::span<const Variant> elements = Elements(step);
+    if (i >= elements.size()) {
+        throw EInvalidOperation("the step " + elements[0].AsString() + " needs " +
+                                IntToStr(int(i)) + " argument(s)");
     }
-    return step[VarArrayLowBound(step, 1) + i];
+    return elements[i];
 }
 
 TModalResult AnswerOfButton(const std::string& name) {
@@ -92,11 +95,11 @@ TFormRobot::TFormRobot(std::function<framework::TfrmBaseGene*()> form)
 TFormRobot::~TFormRobot() = default;
 
 Variant TFormRobot::Drive(const Variant& step) {
-    if (ElementCount(step) == 0) {
+    if (Elements(step).empty()) {
         throw EInvalidOperation("a step is an array that begins with its action's name");
     }
     const std::string action = Argument(step, 0).AsString();
-    auto text = [&](int i) { return Argument(step, i).AsString(); };
+    auto text = [&](std::size_t i) { return Argument(step, i).AsString(); };
     if (action == "focus") {
         robot_.Focus(WinControl(Argument(step, 1)));
     } else if (action == "click") {
@@ -232,8 +235,8 @@ void TFormRobot::Check(TControl& control, bool on) {
 
 void TFormRobot::QueueAnswers(const Variant& buttons) {
     std::vector<TModalResult> answers;
-    for (int i = 0; i < ElementCount(buttons); ++i) {
-        answers.push_back(AnswerOfButton(buttons[VarArrayLowBound(buttons, 1) + i].AsString()));
+    for (const Variant& button : Elements(buttons)) {
+        answers.push_back(AnswerOfButton(button.AsString()));
     }
     for (TModalResult answer : answers) {
         robot_.AnswerNextDialog(answer);

@@ -52,7 +52,6 @@ TDLLRPCtrller::~TDLLRPCtrller() {
     if (Form != nullptr) {
         CloseForm();
     }
-    robot_.reset();
 }
 
 WideString TDLLRPCtrller::GetVersion() {
