@@ -47,14 +47,16 @@ int main(int argc, char** argv) {
                            "the company of the default launch (default DEMO)");
     runCommand->add_option("--database", run.database,
                            "the database of the default launch (default DEMO)");
+    auto* folder =
+        runCommand->add_option("--folder", run.folder,
+                               "the private folder to prepare (default: a new one in the "
+                               "temporary folder, kept after the run)");
     runCommand
         ->add_option("--registry", run.registryFile,
                      "use this registry file (and KVC_DRIVES) instead of preparing one")
         ->excludes(lang)
-        ->excludes(server);
-    runCommand->add_option("--folder", run.folder,
-                           "the private folder to prepare (default: a new one in the temporary "
-                           "folder, kept after the run)");
+        ->excludes(server)
+        ->excludes(folder);
     runCommand->callback([&] { result = kvc::host::RunPlugin(run, std::cin, std::cout); });
 
     CLI11_PARSE(app, argc, argv);
