@@ -23,6 +23,7 @@ public:
     explicit HostRegistration(HostSettings settings);
 
     HostApplication& Application() { return *application_; }
+    const std::shared_ptr<HostApplication>& SharedApplication() const { return application_; }
 
 private:
     std::shared_ptr<HostApplication> application_;

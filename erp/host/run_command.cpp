@@ -1,6 +1,8 @@
 #include "erp/host/run_command.h"
 
+#include "erp/host/f2_window_service.h"
 #include "erp/host/host_application.h"
+#include "erp/host/host_registration.h"
 #include "erp/host/lookup_table.h"
 #include "erp/host/run_installation.h"
 #include "erp/host/script.h"
@@ -32,26 +34,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What the host is set up with for a run.
-struct HostRunSettings {
-    fs::path databaseFile;
-    std::string language;
-};
+// The host's side of a run: its application object over the sample
+// database, registered as "ArborWorkCenter.Manager" in this process and
+// served to the plug-in's own creation of that class, with the lookup window
+// of the host plugged in.
+class RunHost {
+public:
+    explicit RunHost(HostSettings settings)
+        : registration_(std::move(settings)), served_(registration_.SharedApplication()) {
+        HostApplication& application = registration_.Application();
+        application.SetF2Window(Variant(std::make_shared<F2WindowService>(
+            application.Lookups(), application.Answers(), application.Settings().language)));
+    }
 
-// The host's side of a run: its application object, and where the script
-// queues the answers of the host's own dialogs.
-struct RunHost {
-    std::shared_ptr<HostApplication> application;
-    DialogAnswers answers;
-};
+    HostApplication& Application() { return registration_.Application(); }
+    Variant ApplicationObject() const {
+        return Variant(std::shared_ptr<Dispatch>(registration_.SharedApplication()));
+    }
 
-// The application object answers from its own catalogue, whatever the
-// settings say.
-std::unique_ptr<RunHost> MakeRunHost(const HostRunSettings& /*settings*/) {
-    auto host = std::make_unique<RunHost>();
-    host->application = std::make_shared<HostApplication>();
-    return host;
-}
+private:
+    HostRegistration registration_;
+    ServedApplication served_;
+};
 
 // A run that cannot go on: why, as the line that says so.
 KVC_DECLARE_EXCEPTION(ERunError, Exception);
@@ -139,10 +143,15 @@ public:
         } catch (const std::exception& e) {
             throw ERunError(std::string("GetController: ") + e.what());
         }
-        std::unique_ptr<RunHost> host = MakeRunHost({database, options_.language});
-        ServedApplication served(host->application);
-        controller->HostApp = Variant(std::shared_ptr<Dispatch>(host->application));
-        context.answers = &host->answers;
+        HostSettings settings;
+        settings.databaseFile = database;
+        settings.language = options_.language;
+        // The program's folder is the server package folder of a build: the
+        // report programs' server libraries land there.
+        settings.packageFolder = program.parent_path();
+        RunHost host(std::move(settings));
+        controller->HostApp = host.ApplicationObject();
+        context.answers = &host.Application().Answers();
 
         ScriptRunner runner(*controller, std::move(context), out_);
         const int code = runner.Run(steps);

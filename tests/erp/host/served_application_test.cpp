@@ -11,7 +11,7 @@ namespace kvc::host {
 namespace {
 
 TEST(ServedApplicationTest, ServesTheLiveApplicationObjectWhileTheRunLasts) {
-    auto application = std::make_shared<HostApplication>();
+    auto application = std::make_shared<HostApplication>(DefaultHostSettings());
     EXPECT_EQ(NewServedObject("ArborWorkCenter.Manager"), nullptr) << "nothing served yet";
     std::unique_ptr<Dispatch> reference;
     {
