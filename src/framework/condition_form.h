@@ -39,6 +39,7 @@ class TTabSheet;
 class TToolBar;
 class TToolButton;
 class TClientDataSet;
+class TCustomEdit;
 class TField;
 } // namespace kvc
 
@@ -343,6 +344,10 @@ public:
     // A phrase from the lookup window service into a text control.
     virtual void PickPhrase(TControl* control);
 
+    // Passed on to the web report designer (set by the options layer with the
+    // user's rights).
+    std::string RightsValue;
+
     // Calls the form's published method of that name with sender; a name
     // the form does not publish raises EInvalidOperation.
     void InvokeByName(const std::string& name, TObject* sender);
@@ -492,6 +497,9 @@ protected:
     // Clicks the form's OK button "btnOk" when it has one (the background run
     // of a preset).
     virtual void ClickOk();
+    // Opens the date pick of the lookup window service with the edit's text
+    // and puts a chosen date back into it; nothing without the service.
+    void PickDate(TCustomEdit& edit);
 
 private:
     void DeriveProgramCode();

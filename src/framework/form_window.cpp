@@ -218,15 +218,21 @@ void TfrmBaseGene::F2Lookup(Word /*key*/, TWinControl* control) {
         return;
     }
     control->SetFocus();
-    if (control != edPrintDate || !services::IsServicePresent(F2WindowObject)) {
+    if (control == edPrintDate) {
+        PickDate(*edPrintDate);
+    }
+}
+
+void TfrmBaseGene::PickDate(TCustomEdit& edit) {
+    if (!services::IsServicePresent(F2WindowObject)) {
         return;
     }
     // Year codes 4 and 5 count the years from 1911.
-    const std::string picked = services::ShowInputDay(F2WindowObject, DateFormatCode() >= 4,
-                                                      edPrintDate->GetText(), DatabaseID)
-                                   .value_or(std::string());
+    const std::string picked =
+        services::ShowInputDay(F2WindowObject, DateFormatCode() >= 4, edit.GetText(), DatabaseID)
+            .value_or(std::string());
     if (!picked.empty()) {
-        edPrintDate->SetText(picked);
+        edit.SetText(picked);
     }
 }
 

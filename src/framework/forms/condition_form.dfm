@@ -151,7 +151,7 @@ inherited frmBaseGene: TfrmBaseGene
     Align = alBottom
     BevelOuter = bvNone
     TabOrder = 2
-    object btnOk: TButton
+    object btnOk: TBitBtn
       Left = 332
       Top = 10
       Width = 75
