@@ -1,0 +1,286 @@
+// What the tests of the run layer share: a report window of their own on the
+// options layer, the host with the sample ERP's message catalogue, the real
+// report-counter server in process over a job store of the test, and
+// scriptable stand-ins where a test needs the server or a service to answer
+// what the real ones never would.
+#pragma once
+
+#include "controls/kv_radio.h"
+#include "erp/appserver/condition_request.h"
+#include "erp/appserver/job_store.h"
+#include "erp/appserver/report_counter.h"
+#include "erp/data/data_files.h"
+#include "framework/host_app.h"
+#include "platform/environment.h"
+#include "platform/ole_objects.h"
+#include "platform/temp_folder.h"
+#include "remote/wire_format.h"
+#include "run/base_opt.h"
+#include "runtime/clock.h"
+#include "runtime/datetime.h"
+#include "runtime/dispatch.h"
+#include "runtime/exceptions.h"
+#include "runtime/variant_array.h"
+#include "toolkit/application.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/mask_edit.h"
+#include "toolkit/controls/page_control.h"
+#include "toolkit/controls/spin_edit.h"
+#include "toolkit/core/class_builder.h"
+#include "toolkit/dialogs.h"
+#include "toolkit/testing/robot.h"
+
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kvc::run::testing {
+
+// A report of one condition of its own, the warehouse typed on the first
+// page, before the print date.
+class TfrmOptTest : public TfrmBaseOpt {
+    KVC_CLASS(TfrmOptTest, TfrmBaseOpt)
+public:
+    TEdit* edWarehouse = nullptr;
+
+    void AddWarehouse() {
+        edWarehouse = Create<TEdit>(this);
+        edWarehouse->SetName("edWarehouse");
+        edWarehouse->SetParent(tsOption1);
+        edWarehouse->SetTabOrder(0);
+    }
+    bool FillLabels(Variant& labels, int n) override {
+        if (!inherited::FillLabels(labels, n)) {
+            return false;
+        }
+        labels[1] = VarArrayOf({"仓库", "edWarehouse"});
+        return true;
+    }
+    bool FillValues(Variant& values, int n) override {
+        if (!inherited::FillValues(values, n)) {
+            return false;
+        }
+        values[1] = edWarehouse->GetText();
+        return true;
+    }
+};
+
+// The report-counter server as a test scripts it: Request answers Answer (or
+// raises Raise), ErrorDescript answers Description (or raises DescriptRaise),
+// GetPower every right (or raises PowerRaise).
+class TestReportServer : public DispatchObject {
+public:
+    TestReportServer() : DispatchObject("ReportCounterS.dmReportCounter") {
+        AddMethod("Request", 1, [this](DispatchArgs a) {
+            Requests.push_back(a[0].Value());
+            if (!Raise.empty()) {
+                throw EOleError(Raise);
+            }
+            return Variant(Answer);
+        });
+        AddMethod("ErrorDescript", 0, [this](DispatchArgs) {
+            ++DescriptCalls;
+            if (!DescriptRaise.empty()) {
+                throw EOleError(DescriptRaise);
+            }
+            return Variant(Description);
+        });
+        AddMethod("SQLType", 0, [](DispatchArgs) { return Variant(1); });
+        AddMethod("GetPower", 1, [this](DispatchArgs a) {
+            if (!PowerRaise.empty()) {
+                throw EOleError(PowerRaise);
+            }
+            const Variant& query = a[0].Value();
+            VarArray answer(1, 5);
+            answer.At(1) = query[0].AsString() + "," + query[1].AsString() + "," +
+                           query[2].AsString() + ",YYYYYYYY";
+            answer.At(2) = "YYYYYYYY";
+            answer.At(3) = "";
+            answer.At(4) = "";
+            answer.At(5) = VarArrayOf({0});
+            return Variant(std::move(answer));
+        });
+    }
+
+    std::string Answer = "ERROR";
+    std::string Raise;
+    std::string Description;
+    std::string DescriptRaise;
+    std::string PowerRaise;
+    std::vector<Variant> Requests;
+    int DescriptCalls = 0;
+};
+
+// The validator's table query, recording the data restriction it was given.
+class RestrictedValidator : public DispatchObject {
+public:
+    RestrictedValidator() : DispatchObject("Test.Validator") {
+        AddProperty(
+            "ProductID", [] { return Variant(); }, [](const Variant&) {});
+        AddProperty(
+            "BaseLimited", [this] { return BaseLimited; },
+            [this](const Variant& v) { BaseLimited = v; });
+        AddMethod("QueryData", 5, [](DispatchArgs) { return Variant(false); });
+    }
+
+    Variant BaseLimited;
+};
+
+// The counter's "SimpleSQL": answers by statement, recording each.
+class SqlCounter : public DispatchObject {
+public:
+    SqlCounter() : DispatchObject("Test.Counter") {
+        AddMethod("GetCounter", 3, [this](DispatchArgs a) {
+            const std::string statement = a[1].Value()[0].AsString();
+            Statements.push_back(statement);
+            const auto found = Answers.find(statement);
+            return found == Answers.end() ? Variant() : found->second;
+        });
+    }
+
+    std::map<std::string, Variant> Answers;
+    std::vector<std::string> Statements;
+};
+
+inline const std::string kPortalStartupSql =
+    "SELECT MA003 FROM KVCINTMA WHERE MA001='StartupPortal' ";
+inline const std::string kPortalServiceSql = "SELECT MA003 FROM KVCINTMA WHERE MA001='Portal WS' ";
+
+// The sample ERP's catalogue in Simplified Chinese, as the host answers it.
+inline void LoadCatalogue(framework::testing::TestHostApp& app) {
+    std::ifstream file(KVC_MESSAGE_CATALOGUE);
+    std::stringstream text;
+    text << file.rdbuf();
+    for (const erp::CatalogueMessage& m : erp::ReadMessageCatalogue(text.str(), "messages.txt")) {
+        app.Catalogue[{m.kind, m.number}] = m.chs;
+    }
+}
+
+// A launched report window over the real report-counter server of this
+// process, shown, with the warehouse on its first page.
+class RunFormTest : public ::testing::Test {
+protected:
+    static constexpr TDateTime Moment() { return 45427.0 + 9.5 / 24; } // 2024-05-15 09:30
+
+    void SetUp() override {
+        Responder().ClearLog();
+        Responder().ClearAnswers();
+        auto [app, object] = framework::testing::MakeHostApp();
+        appObject_ = app;
+        app_ = object;
+        LoadCatalogue(*app_);
+        form_ = OpenForm();
+    }
+    void TearDown() override { CloseForm(); }
+
+    // A new window, launched as the controller launches it, and shown.
+    TfrmOptTest* OpenForm(Variant server = Variant()) {
+        TfrmOptTest* form = LaunchForm("C:\\ERP\\WVTR57C.dll", std::move(server));
+        form->Show();
+        Responder().ClearLog();
+        return form;
+    }
+    // A new window of the module, launched and not shown yet. A stand-alone
+    // module may have launched itself already.
+    TfrmOptTest* LaunchForm(const std::string& module, Variant server = Variant()) {
+        auto* form = static_cast<TfrmOptTest*>(
+            framework::TfrmBaseGene::CreateFree(TfrmOptTest::StaticClassInfo()));
+        held_.Reset(form);
+        // The controller's form of the program WVTR57 is named after it.
+        form->SetName("frmWvtr57");
+        form->AppObject = appObject_;
+        form->ServerObject =
+            server.IsEmpty() ? Variant(CreateOleObject(erp::kReportCounterProgId)) : server;
+        form->AddWarehouse();
+        form->ConditionCount = 2;
+        if (BeforeLaunch) {
+            BeforeLaunch(*form);
+        }
+        form->SetModuleFileName(module);
+        if (form->CompanyID.empty()) {
+            EXPECT_TRUE(
+                form->Launch(VarArrayOf({"796", "TqTest60", "TqTest60", 0, Variant::Null()})))
+                << form->TextLog();
+        }
+        return form;
+    }
+    // The machine of another interface language, with the language files of
+    // the run layer installed.
+    void UseInterface(const std::string& ui) {
+        CloseForm();
+        // The machine before puts its environment back first.
+        machine_.reset();
+        machine_ = framework::testing::InstallClient(ui, ui, KVC_RUN_LANGUAGES);
+    }
+    // Frees the window unless it freed itself.
+    void CloseForm() {
+        Application().ProcessMessages();
+        if (TfrmOptTest* form = held_.Get()) {
+            form->FreeForm();
+        }
+        form_ = nullptr;
+    }
+    bool FormAlive() {
+        Application().ProcessMessages();
+        return held_.Get() != nullptr;
+    }
+
+    static TDialogResponder& Responder() { return Application().DialogResponder(); }
+    // The texts of the dialogs shown since the last clear.
+    static std::vector<std::string> Dialogs() {
+        std::vector<std::string> texts;
+        for (const TDialogRecord& record : Responder().Log()) {
+            texts.push_back(record.text);
+        }
+        return texts;
+    }
+    std::string Catalogue(const char* kind, const char* number) const {
+        return app_->Catalogue.at({kind, number});
+    }
+
+    // The run moment typed on the system page.
+    void TypeStart(const std::string& date, int hour, int minute, int second) {
+        robot_.ClickTab(*form_->tsOption2);
+        robot_.Click(*form_->rdoExceptTime);
+        robot_.Focus(*form_->edDate);
+        robot_.Type(date);
+        robot_.SetSpinValue(*form_->edHour, hour);
+        robot_.SetSpinValue(*form_->edMin, minute);
+        robot_.SetSpinValue(*form_->edSec, second);
+    }
+    void TypeWarehouse(const std::string& text) {
+        robot_.ClickTab(*form_->tsOption1);
+        robot_.Focus(*form_->edWarehouse);
+        form_->edWarehouse->SetText("");
+        robot_.Type(text);
+    }
+
+    std::vector<erp::JobRecord> Jobs() const { return store_->Jobs(); }
+    // A job's request as the server received it.
+    static Variant Received(const erp::JobRecord& job) {
+        return remote::DecodeVariant(job.request);
+    }
+
+    ScopedEnvironmentVariable libraryPath_{"KVC_LIBRARY_PATH", KVC_KVLANGUAGE_FOLDER};
+    std::unique_ptr<::kvc::testing::TestInstallation> machine_ =
+        framework::testing::InstallClient("936", "936");
+    ScopedFixedClock clock_{Moment()};
+    ScopedFormatSettings format_{FormatSettings()};
+    ::kvc::testing::TempFolder jobs_;
+    std::shared_ptr<erp::JobStore> store_ =
+        std::make_shared<erp::JobStore>((jobs_.Path() / "jobs.db").string());
+    std::unique_ptr<OleClassRegistration> registration_ = erp::RegisterReportCounter(store_);
+    Variant appObject_;
+    std::shared_ptr<framework::testing::TestHostApp> app_;
+    std::function<void(TfrmOptTest&)> BeforeLaunch;
+    TfrmOptTest* form_ = nullptr;
+    TWeakRef<TfrmOptTest> held_;
+    TRobot robot_;
+};
+
+} // namespace kvc::run::testing
