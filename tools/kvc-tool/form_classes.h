@@ -1,5 +1,6 @@
 // The form classes kvc-tool can build: the sample forms of the toolkit and of
-// the controls, registered on first use, and the condition form.
+// the controls, registered on first use, the condition form, its options
+// layer and the running indicator.
 #pragma once
 
 #include <string>
