@@ -153,49 +153,43 @@ void TfrmBaseOpt::ArrangeControls() {
     inherited::ArrangeControls();
     SetWidth(std::max(GetWidth(), 340));
     SetHeight(std::max(GetHeight(), 275));
-    auto place = [](TControl* control, int left, int top) {
-        if (control != nullptr) {
-            control->SetBounds(left, top, control->GetWidth(), control->GetHeight());
-        }
+    // Where each control goes: a width or height of 0 keeps the control's
+    // own, a tab order of -1 leaves it (labels have none).
+    struct Placement {
+        TControl* control;
+        int left;
+        int top;
+        int width;
+        int height;
+        int tabOrder;
     };
-    auto order = [](TWinControl* control, int tabOrder) {
-        if (control != nullptr) {
-            control->SetTabOrder(tabOrder);
-        }
+    // English captions are wider.
+    const int notifyLeft = TargetCodePage() == "437" ? 160 : 108;
+    const Placement placements[] = {
+        {grpGenTime, 8, 41, 220, 115, 1}, {rdoRealTime, 5, 12, 0, 0, 0},
+        {rdoQueue, 5, 28, 0, 0, 1},       {rdoExceptTime, 5, 43, 0, 0, 2},
+        {pnlTime, 15, 60, 200, 50, 3},    {edDate, 1, 1, 0, 0, 0},
+        {edHour, 1, 27, 0, 0, 1},         {edMin, 64, 27, 0, 0, 2},
+        {edSec, 130, 27, 0, 0, 3},        {lblHour, 36, 32, 0, 0, -1},
+        {lblMin, 100, 32, 0, 0, -1},      {lblSec, 165, 32, 0, 0, -1},
+        {chkNotify, 10, 162, 0, 0, 2},    {btnNotify, notifyLeft, 156, 0, 0, -1},
     };
-    order(edPrintDate, 0);
-    if (grpGenTime != nullptr) {
-        grpGenTime->SetBounds(8, 41, 220, 115);
-        order(grpGenTime, 1);
+    for (const Placement& p : placements) {
+        if (p.control == nullptr) {
+            continue;
+        }
+        p.control->SetBounds(p.left, p.top, p.width > 0 ? p.width : p.control->GetWidth(),
+                             p.height > 0 ? p.height : p.control->GetHeight());
+        if (auto* windowed = As<TWinControl>(p.control); windowed != nullptr && p.tabOrder >= 0) {
+            windowed->SetTabOrder(p.tabOrder);
+        }
     }
-    place(rdoRealTime, 5, 12);
-    place(rdoQueue, 5, 28);
-    place(rdoExceptTime, 5, 43);
-    order(rdoRealTime, 0);
-    order(rdoQueue, 1);
-    order(rdoExceptTime, 2);
-    if (pnlTime != nullptr) {
-        pnlTime->SetBounds(15, 60, 200, 50);
-        order(pnlTime, 3);
+    if (edPrintDate != nullptr) {
+        edPrintDate->SetTabOrder(0);
     }
-    place(edDate, 1, 1);
-    place(edHour, 1, 27);
-    place(edMin, 64, 27);
-    place(edSec, 130, 27);
-    order(edDate, 0);
-    order(edHour, 1);
-    order(edMin, 2);
-    order(edSec, 3);
-    place(lblHour, 36, 32);
-    place(lblMin, 100, 32);
-    place(lblSec, 165, 32);
     if (btnDate != nullptr) {
         btnDate->Realign();
     }
-    place(chkNotify, 10, 162);
-    order(chkNotify, 2);
-    // English captions are wider.
-    place(btnNotify, TargetCodePage() == "437" ? 160 : 108, 156);
 }
 
 void TfrmBaseOpt::tsPeriodOptionShow(TObject* /*sender*/) {

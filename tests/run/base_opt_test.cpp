@@ -246,7 +246,7 @@ TEST_F(OptionsTest, F2OnTheRunMomentPicksADate) {
     EXPECT_EQ(f2->Asked.size(), 2u);
 }
 
-TEST_F(OptionsTest, TheOkButtonsDropDownSitsAtItsRightAndLendsNoOtherPicture) {
+TEST_F(OptionsTest, TheOkButtonShowsItsPictureAndItsDropDownSitsAtItsRight) {
     const TControl& ok = *form_->btnOk;
     const TSpeedButton& drop = *form_->btnSpd;
     EXPECT_TRUE(drop.GetVisible());
