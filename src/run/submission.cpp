@@ -129,7 +129,11 @@ void TfrmBaseOpt::ComposeStart(Variant& header) {
             return;
         }
     } else {
-        day = services::ParseDisplayDate(edDate->GetText(), DateFormatCode, DateSeparatorText);
+        // Read as the date field's own check reads it, so that a day that
+        // check refuses (30 February, a year of two digits) is refused here
+        // too instead of running into the next month or the first century.
+        const std::string stored = DateToStored(edDate->GetText());
+        day = services::IsValidStoredDate(stored) ? services::StoredToDate(stored) : 0;
     }
     // A date that does not read gives no day at all, not the first day of
     // the calendar: the job would run at once instead of at the moment set.

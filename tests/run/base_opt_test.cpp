@@ -77,16 +77,10 @@ TEST_F(OptionsTest, LaunchAsksTheServerForItsKindAndTheUsersRightsOnTheProgram) 
 TEST_F(OptionsTest, ALaunchWhoseServerStopsAnsweringFailsWithTheReasonLogged) {
     auto server = std::make_shared<TestReportServer>();
     server->PowerRaise = "连接已断开";
+    BeforeLaunch = [](TfrmOptTest& form) { form.NotifyRecipients = "N"; };
     CloseForm();
-    auto* form = static_cast<TfrmOptTest*>(
-        framework::TfrmBaseGene::CreateFree(TfrmOptTest::StaticClassInfo()));
-    held_.Reset(form);
-    form->SetName("frmWvtr57");
-    form->SetModuleFileName("C:\\ERP\\WVTR57C.dll");
-    form->AppObject = appObject_;
-    form->ServerObject = Variant(std::static_pointer_cast<Dispatch>(server));
-    form->NotifyRecipients = "N";
-    EXPECT_FALSE(form->Launch(VarArrayOf({"796", "TqTest60", "TqTest60", 0, Variant::Null()})));
+    TfrmOptTest* form = LaunchForm("C:\\ERP\\WVTR57C.dll", server);
+    EXPECT_FALSE(launched_);
     EXPECT_NE(form->TextLog().find("连接已断开"), std::string::npos) << form->TextLog();
     EXPECT_EQ(form->NotifyRecipients, "");
 }

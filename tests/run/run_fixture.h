@@ -178,35 +178,36 @@ protected:
     }
     void TearDown() override { CloseForm(); }
 
-    // A new window, launched as the controller launches it, and shown.
-    TfrmOptTest* OpenForm(Variant server = Variant()) {
+    // A new window, launched as the controller launches it, and shown; its
+    // application server is the real one unless a scripted one is given.
+    TfrmOptTest* OpenForm(std::shared_ptr<Dispatch> server = nullptr) {
         TfrmOptTest* form = LaunchForm("C:\\ERP\\WVTR57C.dll", std::move(server));
+        EXPECT_TRUE(launched_) << form->TextLog();
         form->Show();
         Responder().ClearLog();
         return form;
     }
-    // A new window of the module, launched and not shown yet. A stand-alone
-    // module may have launched itself already.
-    TfrmOptTest* LaunchForm(const std::string& module, Variant server = Variant()) {
+    // A new window of the module, launched (launched_ holds the answer) and
+    // not shown yet. A stand-alone module may have launched itself already.
+    TfrmOptTest* LaunchForm(const std::string& module, std::shared_ptr<Dispatch> server = nullptr) {
+        scripted_ = std::move(server);
         auto* form = static_cast<TfrmOptTest*>(
             framework::TfrmBaseGene::CreateFree(TfrmOptTest::StaticClassInfo()));
         held_.Reset(form);
         // The controller's form of the program WVTR57 is named after it.
         form->SetName("frmWvtr57");
         form->AppObject = appObject_;
-        form->ServerObject =
-            server.IsEmpty() ? Variant(CreateOleObject(erp::kReportCounterProgId)) : server;
+        // The server the client configuration names (this machine) is made
+        // in process by its class name.
+        form->ServerObject = Variant(CreateOleObject(erp::kReportCounterProgId));
         form->AddWarehouse();
         form->ConditionCount = 2;
         if (BeforeLaunch) {
             BeforeLaunch(*form);
         }
         form->SetModuleFileName(module);
-        if (form->CompanyID.empty()) {
-            EXPECT_TRUE(
-                form->Launch(VarArrayOf({"796", "TqTest60", "TqTest60", 0, Variant::Null()})))
-                << form->TextLog();
-        }
+        launched_ = !form->CompanyID.empty() ||
+                    form->Launch(VarArrayOf({"796", "TqTest60", "TqTest60", 0, Variant::Null()}));
         return form;
     }
     // The machine of another interface language, with the language files of
@@ -274,7 +275,14 @@ protected:
     ::kvc::testing::TempFolder jobs_;
     std::shared_ptr<erp::JobStore> store_ =
         std::make_shared<erp::JobStore>((jobs_.Path() / "jobs.db").string());
-    std::unique_ptr<OleClassRegistration> registration_ = erp::RegisterReportCounter(store_);
+    std::shared_ptr<Dispatch> scripted_;
+    OleClassRegistration registration_{
+        erp::kReportCounterProgId, [this] {
+            return scripted_ != nullptr
+                       ? scripted_
+                       : std::shared_ptr<Dispatch>(std::make_shared<erp::ReportCounter>(store_));
+        }};
+    bool launched_ = false;
     Variant appObject_;
     std::shared_ptr<framework::testing::TestHostApp> app_;
     std::function<void(TfrmOptTest&)> BeforeLaunch;

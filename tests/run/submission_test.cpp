@@ -26,6 +26,17 @@ std::string Text(const Variant& value) {
     return erp::TextOf(value, "a text of the request");
 }
 
+// The user's date format, as the company's system variables give it. While
+// the condition form still keeps the format in fields of its own, they are
+// set as well.
+template <class Form> void UseDateFormat(Form& form, int code, const std::string& separator) {
+    form.SystemInfo = {"Sys001=" + std::to_string(code), "Sys002=" + separator};
+    if constexpr (requires { form.DateFormatCode = code; }) {
+        form.DateFormatCode = code;
+        form.DateSeparatorText = separator;
+    }
+}
+
 // A table of one row and one column, as a two-dimensional array.
 Variant Table(const char* cell) {
     Variant table = VarArrayCreate({0, 0, 0, 0});
@@ -82,8 +93,7 @@ TEST_F(SubmissionTest, EachRunModeSendsItsModeAndStartMoment) {
          EncodeDate(2024, 5, 20) + EncodeTime(8, 30, 15, 0)},
         {"at a moment, day first",
          [this] {
-             form_->DateFormatCode = 3;
-             form_->DateSeparatorText = ".";
+             UseDateFormat(*form_, 3, ".");
              TypeStart("01.06.2024", 23, 0, 5);
          },
          rmAtTime, EncodeDate(2024, 6, 1) + EncodeTime(23, 0, 5, 0)},
@@ -148,7 +158,7 @@ TEST_F(SubmissionTest, TheReasonOfARefusalIsNeverEmpty) {
         server->Description = k.description;
         server->DescriptRaise = k.descriptRaise;
         CloseForm();
-        form_ = OpenForm(Variant(std::static_pointer_cast<Dispatch>(server)));
+        form_ = OpenForm(server);
         TypeWarehouse("W01");
         robot_.Click(*form_->btnOk);
         ASSERT_EQ(server->Requests.size(), 1u);
@@ -196,7 +206,9 @@ TEST_F(SubmissionTest, KeepingTheFormOpenLetsASecondOkSendASecondRequest) {
 
 TEST_F(SubmissionTest, AStartThatIsNoDateStopsTheRunWithNothingSent) {
     const std::string message = "日期不正确，请重新输入。请检查指定的生成日期/时间（时:分:秒）。";
-    for (const char* date : {"", "2024/13/01", "2024/05", "abcd/ef/gh", "0/0/0"}) {
+    // An empty date is the required-field check's to refuse.
+    for (const char* date :
+         {"0/0/0", "2024/13/01", "2024/02/30", "24/05/20", "1752/12/31", "2024/05", "abcd/ef/gh"}) {
         SCOPED_TRACE(date);
         CloseForm();
         form_ = OpenForm();
