@@ -87,6 +87,8 @@ bool TfrmBaseOpt::FillHeader(Variant& header, int n) {
     if (!inherited::FillHeader(header, n)) {
         return false;
     }
+    // The start moment is printed and read back in one order, year first,
+    // whatever order the workstation's own settings had.
     FormatSettings().ShortDateFormat = "YYYY/MM/DD";
     const bool periodic = IsPeriodic();
     if (periodic) {
