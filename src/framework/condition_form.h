@@ -57,6 +57,9 @@ class TSimpleObjectBroker;
 
 namespace kvc::framework {
 
+// The application object of a run outside a host, made by its class name.
+inline constexpr const char* kStandAloneAppObject = "ArborWorkCenter.Manager";
+
 class TfrmBaseGene : public TKVForm {
     KVC_CLASS(TfrmBaseGene, TKVForm)
 public:

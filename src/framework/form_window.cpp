@@ -11,6 +11,7 @@
 #include "remote/socket_connection.h"
 #include "runtime/datetime.h"
 #include "services/host_services/host_services.h"
+#include "services/utilities/erp_dates.h"
 #include "toolkit/application.h"
 #include "toolkit/controls/grids.h"
 #include "toolkit/controls/label.h"
@@ -227,13 +228,21 @@ void TfrmBaseGene::PickDate(TCustomEdit& edit) {
     if (!services::IsServicePresent(F2WindowObject)) {
         return;
     }
-    // Year codes 4 and 5 count the years from 1911.
+    // The service speaks stored dates ("YYYYMMDD"); the edit shows the
+    // ERP's display format. Year codes 4 and 5 count the years from 1911.
+    const std::string stored = DateToStored(edit.GetText());
     const std::string picked =
-        services::ShowInputDay(F2WindowObject, DateFormatCode() >= 4, edit.GetText(), DatabaseID)
+        services::ShowInputDay(F2WindowObject, DateFormatCode() >= 4,
+                               services::IsValidStoredDate(stored) ? stored : std::string(),
+                               DatabaseID)
             .value_or(std::string());
-    if (!picked.empty()) {
-        edit.SetText(picked);
+    if (picked.empty()) {
+        return;
     }
+    edit.SetText(services::IsValidStoredDate(picked)
+                     ? services::FormatDisplayDate(DateFormatCode(), DateSeparatorText(),
+                                                   services::StoredToDate(picked))
+                     : picked);
 }
 
 // --- Keys ---

@@ -15,12 +15,6 @@
 
 namespace kvc::framework {
 
-namespace {
-
-// The application object of a run outside a host.
-constexpr const char* kStandAloneAppObject = "ArborWorkCenter.Manager";
-
-} // namespace
 
 void TfrmBaseGene::SetModuleFileName(const std::string& path) {
     moduleFileName_ = path;

@@ -224,17 +224,18 @@ TEST_F(FormKeysTest, FunctionKeysHelpLookUpAndShowTheModulesProperties) {
     EXPECT_EQ(requests[0].file, "C:\\ERP\\WVTR57C.dll");
     EXPECT_EQ(requests[0].mask, SEE_MASK_INVOKEIDLIST);
 
-    // F2 on the print date opens the date pick and puts the answer back.
+    // F2 on the print date opens the date pick with the stored date and puts
+    // the answer back as the form shows dates.
     auto picker = std::make_shared<testing::TestF2Window>();
-    picker->Picked = "2024/03/05";
+    picker->Picked = "20240305";
     form_->F2WindowObject = Variant(std::static_pointer_cast<Dispatch>(picker));
     form_->edPrintDate->SetText("2024/01/01");
     robot_.Press(VK_TAB, {ssCtrl});
     robot_.Press(VK_F2);
-    EXPECT_EQ(picker->Asked, std::vector<std::string>{"2024/01/01"});
+    EXPECT_EQ(picker->Asked, std::vector<std::string>{"20240101"});
     EXPECT_EQ(form_->edPrintDate->GetText(), "2024/03/05");
     // The date button beside it asks for the same lookup.
-    picker->Picked = "2024/03/06";
+    picker->Picked = "20240306";
     robot_.Click(*form_->btnPrintDate);
     EXPECT_EQ(form_->edPrintDate->GetText(), "2024/03/06");
 

@@ -222,7 +222,7 @@ TEST_F(OptionsTest, RequiredControlsOfTheLayersAreMerged) {
 
 TEST_F(OptionsTest, F2OnTheRunMomentPicksADate) {
     auto f2 = std::make_shared<framework::testing::TestF2Window>();
-    f2->Picked = "2024/06/01";
+    f2->Picked = "20240601";
     app_->F2Window = Variant(std::static_pointer_cast<Dispatch>(f2));
     form_->F2WindowObject = app_->F2Window;
     robot_.ClickTab(*form_->tsOption2);
@@ -233,7 +233,7 @@ TEST_F(OptionsTest, F2OnTheRunMomentPicksADate) {
     robot_.Click(*form_->btnDate);
     ASSERT_EQ(f2->Asked.size(), 2u);
     EXPECT_EQ(f2->Asked[0], "");
-    EXPECT_EQ(f2->Asked[1], "2024/06/01");
+    EXPECT_EQ(f2->Asked[1], "20240601");
     // The time is no date.
     robot_.Focus(*form_->edHour);
     robot_.Press(VK_F2);

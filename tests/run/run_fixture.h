@@ -54,6 +54,11 @@ public:
         edWarehouse->SetParent(tsOption1);
         edWarehouse->SetTabOrder(0);
     }
+    // The report's one condition.
+    void SetProgramDefaults() override {
+        inherited::SetProgramDefaults();
+        SetConditionCount(1);
+    }
     bool FillLabels(Variant& labels, int n) override {
         if (!inherited::FillLabels(labels, n)) {
             return false;
@@ -201,7 +206,6 @@ protected:
         // in process by its class name.
         form->ServerObject = Variant(CreateOleObject(erp::kReportCounterProgId));
         form->AddWarehouse();
-        form->ConditionCount = 2;
         if (BeforeLaunch) {
             BeforeLaunch(*form);
         }
@@ -245,14 +249,15 @@ protected:
     }
 
     // The run moment typed on the system page.
+    // The time first: the date field checks what it holds when it is left.
     void TypeStart(const std::string& date, int hour, int minute, int second) {
         robot_.ClickTab(*form_->tsOption2);
         robot_.Click(*form_->rdoExceptTime);
-        robot_.Focus(*form_->edDate);
-        robot_.Type(date);
         robot_.SetSpinValue(*form_->edHour, hour);
         robot_.SetSpinValue(*form_->edMin, minute);
         robot_.SetSpinValue(*form_->edSec, second);
+        robot_.Focus(*form_->edDate);
+        robot_.Type(date);
     }
     void TypeWarehouse(const std::string& text) {
         robot_.ClickTab(*form_->tsOption1);
@@ -282,6 +287,10 @@ protected:
                        ? scripted_
                        : std::shared_ptr<Dispatch>(std::make_shared<erp::ReportCounter>(store_));
         }};
+    // A stand-alone start makes its application object by class name.
+    OleClassRegistration hostRegistration_{framework::kStandAloneAppObject, [this] {
+                                               return std::static_pointer_cast<Dispatch>(app_);
+                                           }};
     bool launched_ = false;
     Variant appObject_;
     std::shared_ptr<framework::testing::TestHostApp> app_;
