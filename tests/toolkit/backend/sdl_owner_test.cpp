@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "runtime/exceptions.h"
 #include "toolkit/application.h"
+#include "toolkit/backend/display_library_leaks.h"
 #include "toolkit/backend/sdl_backend.h"
 #include "toolkit/graphics/control_pixels.h"
 #include "toolkit/screen.h"

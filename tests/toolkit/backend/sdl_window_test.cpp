@@ -3,6 +3,7 @@
 // display's XTest extension), and a screenshot of the window.
 #include "runtime/exceptions.h"
 #include "toolkit/application.h"
+#include "toolkit/backend/display_library_leaks.h"
 #include "toolkit/backend/sdl_backend.h"
 #include "toolkit/graphics/control_pixels.h"
 #include "toolkit/paint/render.h"
@@ -27,12 +28,6 @@ using namespace std::chrono_literals;
 
 } // namespace
 } // namespace kvc
-
-// The display libraries keep caches for the life of the process (the
-// connection's, the input method's bus); those allocations are not ours.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX\nleak:libxcb\nleak:libxkbcommon\nleak:libSDL2\nleak:libdbus-1\n";
-}
 
 namespace kvc {
 namespace {
