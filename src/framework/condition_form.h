@@ -472,6 +472,29 @@ public:
     // without a counter service.
     Variant GetCounter(const std::string& name, const Variant& parameters);
 
+    // --- The local run ---
+
+    // What a run in this process is given: the application server's job
+    // answer (empty when nothing was registered), the program, the report
+    // number, the integer 1, the value array [1..N] of the request, the
+    // context and the extension name.
+    struct LocalRunRequest {
+        std::string Job;
+        std::string ProgramCode;
+        std::string ReportNumber;
+        std::int32_t One = 1;
+        Variant Values;
+        std::string DatabaseID;
+        std::string ProgramKind;
+        std::string ServerClassName;
+        std::string UserID;
+        std::string CompanyID;
+        std::string Extension;
+    };
+    // Runs the program's server library in this process; true when it ran.
+    // The report layer runs it; a form without one has nothing to run.
+    virtual bool RunLocal(const LocalRunRequest& /*request*/) { return false; }
+
     // --- Seams of the descendants and of the scheme storage ---
 
     // Slots kept empty so that the descendants' overrides keep their places.

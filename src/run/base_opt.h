@@ -40,6 +40,11 @@ namespace kvc::run {
 // The application server the options layer names for the form's connection.
 inline constexpr std::string_view kReportCounterServer = "ReportCounterS.dmReportCounter";
 
+// What the server answers for a job it did not take.
+inline constexpr std::string_view kJobRefused = "ERROR";
+// The code page the report server reads requests in.
+inline constexpr int kRequestCodePage = 936;
+
 // The run modes of header element 10: the job queue, now, at a given moment.
 inline constexpr std::int32_t rmJobQueue = 0;
 inline constexpr std::int32_t rmNow = 1;
@@ -180,6 +185,11 @@ public:
     // Keeps the form at least 538 x 424 while the periodic page shows.
     void tsPeriodOptionShow(TObject* sender);
 
+protected:
+    // Why the server did not take the job: its own description, else why the
+    // call failed, never an empty text.
+    std::string RefusalReason(bool serverAnswered, const std::string& failure);
+
 private:
     // Calls SetRequiredFields with this layer's own list.
     void PassOwnRequired(const std::string& list);
@@ -189,9 +199,6 @@ private:
     // Header elements 10 and 11 of mode 2 from the time controls; raises when
     // the moment cannot be composed.
     void ComposeStart(Variant& header);
-    // Why the server did not take the job: its own description, else why the
-    // call failed, never an empty text.
-    std::string RefusalReason(bool serverAnswered, const std::string& failure);
     // The first cell of a "SimpleSQL" answer, when it holds one.
     void ReadPortalSetting(const std::string& key, std::string& setting);
     void AddSchemeFields(TWinControl& container);

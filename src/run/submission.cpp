@@ -26,10 +26,6 @@ namespace kvc::run {
 
 namespace {
 
-// The code page the report server reads requests in.
-constexpr int kRequestCodePage = 936;
-// What the server answers for a job it did not take.
-constexpr std::string_view kRefused = "ERROR";
 // The cycle kind of an hourly schedule, which has no first run day.
 constexpr int kHourlyCycle = 3;
 
@@ -153,7 +149,7 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
     if (!BuildConditionRequest()) {
         return;
     }
-    std::string answer(kRefused);
+    std::string answer(kJobRefused);
     bool answered = false;
     std::string failure;
     try {
@@ -166,10 +162,10 @@ void TfrmBaseOpt::btnOkClick(TObject* sender) {
             failure = LangText("TfrmBaseOpt", "sNoServer", true, "没有连接到应用服务器");
         }
     } catch (const std::exception& e) {
-        answer = kRefused;
+        answer = kJobRefused;
         failure = e.what();
     }
-    if (!SameText(answer, kRefused)) {
+    if (!SameText(answer, kJobRefused)) {
         ShowMessages((ShowConfirmation() ? "I;000004;" : "I;-000004;") + answer);
         ResultCode = 1;
         ResultValue = answer;

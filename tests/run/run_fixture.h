@@ -75,9 +75,10 @@ public:
     }
 };
 
-// The report-counter server as a test scripts it: Request answers Answer (or
-// raises Raise), ErrorDescript answers Description (or raises DescriptRaise),
-// GetPower every right (or raises PowerRaise).
+// The report-counter server as a test scripts it: Request and Request1 answer
+// Answer (or raise Raise), ErrorDescript answers Description (or raises
+// DescriptRaise), GetPower every right (or raises PowerRaise), UpdateStatus1
+// records its job.
 class TestReportServer : public DispatchObject {
 public:
     TestReportServer() : DispatchObject("ReportCounterS.dmReportCounter") {
@@ -87,6 +88,17 @@ public:
                 throw EOleError(Raise);
             }
             return Variant(Answer);
+        });
+        AddMethod("Request1", 2, [this](DispatchArgs a) {
+            Requests.push_back(a[0].Value());
+            if (!Raise.empty()) {
+                throw EOleError(Raise);
+            }
+            return Variant(Answer);
+        });
+        AddMethod("UpdateStatus1", 3, [this](DispatchArgs a) {
+            Updated.push_back(a[0].Value().AsString());
+            return Variant();
         });
         AddMethod("ErrorDescript", 0, [this](DispatchArgs) {
             ++DescriptCalls;
@@ -118,6 +130,7 @@ public:
     std::string DescriptRaise;
     std::string PowerRaise;
     std::vector<Variant> Requests;
+    std::vector<std::string> Updated;
     int DescriptCalls = 0;
 };
 
@@ -166,27 +179,47 @@ inline void LoadCatalogue(framework::testing::TestHostApp& app) {
     }
 }
 
-// A launched report window over the real report-counter server of this
-// process, shown, with the warehouse on its first page.
-class RunFormTest : public ::testing::Test {
+// The host's application object of the run layer's tests: it also answers
+// GetFileList, with FileList whatever the file, recording the names asked for.
+class RunHostApp : public framework::testing::TestHostApp {
+public:
+    RunHostApp() {
+        AddMethod("GetFileList", 1, [this](DispatchArgs a) {
+            FilesAsked.push_back(a[0].Value()[0].AsString());
+            return Variant(FileList);
+        });
+    }
+
+    std::string FileList;
+    std::vector<std::string> FilesAsked;
+};
+
+// A launched report window of class Form (which has the warehouse on its
+// first page) over the real report-counter server of this process, shown.
+template <class Form> class RunFormTestOf : public ::testing::Test {
 protected:
     static constexpr TDateTime Moment() { return 45427.0 + 9.5 / 24; } // 2024-05-15 09:30
 
     void SetUp() override {
         Responder().ClearLog();
         Responder().ClearAnswers();
-        auto [app, object] = framework::testing::MakeHostApp();
-        appObject_ = app;
-        app_ = object;
+        app_ = std::make_shared<RunHostApp>();
+        appObject_ = Variant(std::static_pointer_cast<Dispatch>(app_));
         LoadCatalogue(*app_);
+        PrepareHost();
         form_ = OpenForm();
     }
     void TearDown() override { CloseForm(); }
+    // What a test class sets up on the machine and the host before the first
+    // window opens, and again on the machine of another interface language.
+    virtual void PrepareHost() {}
+    // What a test class undoes before its machine goes.
+    virtual void LeaveMachine() {}
 
     // A new window, launched as the controller launches it, and shown; its
     // application server is the real one unless a scripted one is given.
-    TfrmOptTest* OpenForm(std::shared_ptr<Dispatch> server = nullptr) {
-        TfrmOptTest* form = LaunchForm("C:\\ERP\\WVTR57C.dll", std::move(server));
+    Form* OpenForm(std::shared_ptr<Dispatch> server = nullptr) {
+        Form* form = LaunchForm("C:\\ERP\\WVTR57C.dll", std::move(server));
         EXPECT_TRUE(launched_) << form->TextLog();
         form->Show();
         Responder().ClearLog();
@@ -194,10 +227,10 @@ protected:
     }
     // A new window of the module, launched (launched_ holds the answer) and
     // not shown yet. A stand-alone module may have launched itself already.
-    TfrmOptTest* LaunchForm(const std::string& module, std::shared_ptr<Dispatch> server = nullptr) {
+    Form* LaunchForm(const std::string& module, std::shared_ptr<Dispatch> server = nullptr) {
         scripted_ = std::move(server);
-        auto* form = static_cast<TfrmOptTest*>(
-            framework::TfrmBaseGene::CreateFree(TfrmOptTest::StaticClassInfo()));
+        auto* form =
+            static_cast<Form*>(framework::TfrmBaseGene::CreateFree(Form::StaticClassInfo()));
         held_.Reset(form);
         // The controller's form of the program WVTR57 is named after it.
         form->SetName("frmWvtr57");
@@ -218,14 +251,16 @@ protected:
     // the run layer installed.
     void UseInterface(const std::string& ui) {
         CloseForm();
+        LeaveMachine();
         // The machine before puts its environment back first.
         machine_.reset();
         machine_ = framework::testing::InstallClient(ui, ui, KVC_RUN_LANGUAGES);
+        PrepareHost();
     }
     // Frees the window unless it freed itself.
     void CloseForm() {
         Application().ProcessMessages();
-        if (TfrmOptTest* form = held_.Get()) {
+        if (Form* form = held_.Get()) {
             form->FreeForm();
         }
         form_ = nullptr;
@@ -293,11 +328,13 @@ protected:
                                            }};
     bool launched_ = false;
     Variant appObject_;
-    std::shared_ptr<framework::testing::TestHostApp> app_;
-    std::function<void(TfrmOptTest&)> BeforeLaunch;
-    TfrmOptTest* form_ = nullptr;
-    TWeakRef<TfrmOptTest> held_;
+    std::shared_ptr<RunHostApp> app_;
+    std::function<void(Form&)> BeforeLaunch;
+    Form* form_ = nullptr;
+    TWeakRef<Form> held_;
     TRobot robot_;
 };
+
+using RunFormTest = RunFormTestOf<TfrmOptTest>;
 
 } // namespace kvc::run::testing

@@ -3,6 +3,7 @@
 #include "controls/samples/control_samples.h"
 #include "framework/condition_form.h"
 #include "run/base_opt.h"
+#include "run/base_rpt.h"
 #include "run/running_win.h"
 #include "toolkit/core/class_info.h"
 #include "toolkit/form.h"
@@ -13,10 +14,11 @@ namespace kvc::tool {
 const TClassInfo* FindFormClass(const std::string& className) {
     RegisterSampleForms();
     controls::RegisterControlSampleForms();
-    // The condition form every report window is made of, its options layer
-    // and the running indicator.
+    // The condition form every report window is made of, its options and
+    // report layers and the running indicator.
     RegisterClass(framework::TfrmBaseGene::StaticClassInfo());
     RegisterClass(run::TfrmBaseOpt::StaticClassInfo());
+    RegisterClass(run::TfrmBaseRpt::StaticClassInfo());
     RegisterClass(run::TfrmRunningWinC::StaticClassInfo());
     const TClassInfo* info = FindClass(className);
     if (info == nullptr || !info->InheritsFrom(TCustomForm::StaticClassInfo())) {

@@ -1,6 +1,6 @@
 // The form classes kvc-tool can build: the sample forms of the toolkit and of
 // the controls, registered on first use, the condition form, its options
-// layer and the running indicator.
+// and report layers and the running indicator.
 #pragma once
 
 #include <string>
