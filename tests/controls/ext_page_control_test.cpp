@@ -66,6 +66,21 @@ protected:
     TfrmPagesHost* form = nullptr;
 };
 
+// A page control that grows or shrinks (aligned to a form the user or a
+// layout resizes) takes its pages along, the hidden ones too.
+TEST_F(ExtPageControlTest, PagesFillTheControlWhenItIsResized) {
+    TExtPageControl* pages = NewPages(10, {"一", "二"});
+    pages->SetBounds(10, 10, 500, 300);
+    const TRect client = pages->ClientRect();
+    for (int i = 0; i < pages->PageCount(); ++i) {
+        const TTabSheet* page = pages->Pages(i);
+        EXPECT_EQ(page->GetLeft(), client.Left) << i;
+        EXPECT_EQ(page->GetTop(), client.Top) << i;
+        EXPECT_EQ(page->GetWidth(), client.Width()) << i;
+        EXPECT_EQ(page->GetHeight(), client.Height()) << i;
+    }
+}
+
 TEST_F(ExtPageControlTest, ATabStandsForTheVisibleTabsPageOfItsIndex) {
     struct Case {
         std::vector<int> hidden;

@@ -246,6 +246,14 @@ void TPageControl::ChangeActivePage(TTabSheet* page) {
     }
 }
 
+void TPageControl::Resize() {
+    const TRect r = ClientRect();
+    for (TTabSheet* page : pages_) {
+        page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    }
+    TWinControl::Resize();
+}
+
 void TPageControl::ShowingChanged(bool showing) {
     TWinControl::ShowingChanged(showing);
 }

@@ -85,6 +85,8 @@ public:
 protected:
     virtual bool CanChange();
     virtual void Change();
+    // The pages fill the control whatever its size, as when one is chosen.
+    void Resize() override;
     void BeforeDestruction() override;
 
 private:
