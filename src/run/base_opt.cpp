@@ -153,16 +153,6 @@ void TfrmBaseOpt::ArrangeControls() {
     inherited::ArrangeControls();
     SetWidth(std::max(GetWidth(), 340));
     SetHeight(std::max(GetHeight(), 275));
-    // Where each control goes: a width or height of 0 keeps the control's
-    // own, a tab order of -1 leaves it (labels have none).
-    struct Placement {
-        TControl* control;
-        int left;
-        int top;
-        int width;
-        int height;
-        int tabOrder;
-    };
     // English captions are wider.
     const int notifyLeft = TargetCodePage() == "437" ? 160 : 108;
     const Placement placements[] = {
@@ -174,6 +164,16 @@ void TfrmBaseOpt::ArrangeControls() {
         {lblMin, 100, 32, 0, 0, -1},      {lblSec, 165, 32, 0, 0, -1},
         {chkNotify, 10, 162, 0, 0, 2},    {btnNotify, notifyLeft, 156, 0, 0, -1},
     };
+    Place(placements);
+    if (edPrintDate != nullptr) {
+        edPrintDate->SetTabOrder(0);
+    }
+    if (btnDate != nullptr) {
+        btnDate->Realign();
+    }
+}
+
+void TfrmBaseOpt::Place(std::span<const Placement> placements) {
     for (const Placement& p : placements) {
         if (p.control == nullptr) {
             continue;
@@ -183,12 +183,6 @@ void TfrmBaseOpt::ArrangeControls() {
         if (auto* windowed = As<TWinControl>(p.control); windowed != nullptr && p.tabOrder >= 0) {
             windowed->SetTabOrder(p.tabOrder);
         }
-    }
-    if (edPrintDate != nullptr) {
-        edPrintDate->SetTabOrder(0);
-    }
-    if (btnDate != nullptr) {
-        btnDate->Realign();
     }
 }
 

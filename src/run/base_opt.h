@@ -12,6 +12,7 @@
 #include "framework/condition_form.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -186,6 +187,18 @@ public:
     void tsPeriodOptionShow(TObject* sender);
 
 protected:
+    // Where a control of the system page goes: a width or height of 0 keeps
+    // the control's own, a tab order of -1 leaves it (labels have none).
+    struct Placement {
+        TControl* control;
+        int left;
+        int top;
+        int width;
+        int height;
+        int tabOrder;
+    };
+    static void Place(std::span<const Placement> placements);
+
     // Why the server did not take the job: its own description, else why the
     // call failed, never an empty text.
     std::string RefusalReason(bool serverAnswered, const std::string& failure);

@@ -139,16 +139,6 @@ void TfrmBaseRpt::DropRocDateTypes() {
 
 void TfrmBaseRpt::ArrangeControls() {
     inherited::ArrangeControls();
-    // Where each control goes: a width or height of 0 keeps the control's
-    // own, a tab order of -1 leaves it (labels have none).
-    struct Placement {
-        TControl* control;
-        int left;
-        int top;
-        int width;
-        int height;
-        int tabOrder;
-    };
     const Placement placements[] = {
         {lblToday, 8, 9, 0, 0, -1},      {edPrintDate, 70, 5, 75, 0, 0},
         {lblDateType, 224, 9, 0, 0, -1}, {cboDateType, 280, 5, 116, 0, 1},
@@ -156,16 +146,7 @@ void TfrmBaseRpt::ArrangeControls() {
         {chkNotify, 241, 120, 0, 0, 4},  {btnNotify, 350, 116, 0, 0, -1},
         {grpNote, 8, 152, 420, 99, 5},   {grpSignIn, 8, 256, 420, 99, 6},
     };
-    for (const Placement& p : placements) {
-        if (p.control == nullptr) {
-            continue;
-        }
-        p.control->SetBounds(p.left, p.top, p.width > 0 ? p.width : p.control->GetWidth(),
-                             p.height > 0 ? p.height : p.control->GetHeight());
-        if (auto* windowed = As<TWinControl>(p.control); windowed != nullptr && p.tabOrder >= 0) {
-            windowed->SetTabOrder(p.tabOrder);
-        }
-    }
+    Place(placements);
     if (btnPrintDate != nullptr) {
         btnPrintDate->SetF2Control(edPrintDate);
         btnPrintDate->Realign();

@@ -197,6 +197,13 @@ private:
     // Registers the run with the application server (Request1 with the
     // request in code page 936): the job answer, "ERROR" when refused.
     Registration RegisterLocalRun();
+    // What a design run and a web report share once registered: told why
+    // the server refused, or computed here with the local run told kind;
+    // then the server told the outcome. False when the local run failed
+    // (the user has been told): the run ends.
+    bool RunRegistered(const Registration& registration, const std::string& kind);
+    // "产生报表失败! 原因: " in the user's language.
+    std::string FailedReason() const;
     // RunLocal of the request's value array under this form's context.
     bool RunLocalFor(const std::string& job);
     // The registered request's texts back from code page 936.

@@ -118,7 +118,7 @@ void TfrmBaseRpt::btnQueryClick(TObject* /*sender*/) {
         RunLocalFor(job);
     } catch (const std::exception& e) {
         ErrorText(e.what());
-        ShowFailure(LangText("TfrmBaseRpt", "sFailedReason", true, "产生报表失败! 原因: "));
+        ShowFailure(FailedReason());
         return;
     }
     std::string visible = TextLog();
@@ -135,64 +135,54 @@ void TfrmBaseRpt::btnDesignClick(TObject* /*sender*/) {
         return;
     }
     const Registration registration = RegisterLocalRun();
-    const std::string& job = registration.job;
-    if (!IsRefused(job)) {
-        ResultCode = 1;
-        ResultValue = job;
-        try {
-            RequestFromServer();
-            QueryFlag = 0;
-            RunLocalFor(job);
-        } catch (const std::exception& e) {
-            ErrorText(e.what());
-            ShowFailure(LangText("TfrmBaseRpt", "sFailedReason", true, "产生报表失败! 原因: "));
-            return;
-        }
-    } else {
-        ShowMessages("E;000013;" + RefusalReason(registration.answered, registration.failure));
+    if (!RunRegistered(registration, ProgramKind)) {
+        return;
     }
-    UpdateRunStatus(job);
     RunningIndicator indicator(*this);
-    OpenInReportQueue(job);
+    OpenInReportQueue(registration.job);
 }
 
 void TfrmBaseRpt::btnWebDesignClick(TObject* /*sender*/) {
     ButtonHold hold(btnWebDesign);
-    // The local run is told "CR"; the form keeps its own kind.
-    struct KindRestore {
-        TfrmBaseRpt& form;
-        std::string kind;
-        ~KindRestore() { form.ProgramKind = kind; }
-    } restore{*this, ProgramKind};
     ShowMessages("");
     if (!BuildConditionRequest()) {
         return;
     }
     const Registration registration = RegisterLocalRun();
-    const std::string& job = registration.job;
-    if (!IsRefused(job)) {
-        ResultCode = 1;
-        ResultValue = job;
-        try {
-            RequestFromServer();
-            QueryFlag = 0;
-            ProgramKind = kWebReportKind;
-            RunLocalFor(job);
-            ProgramKind = restore.kind;
-        } catch (const std::exception& e) {
-            ErrorText(e.what());
-            ShowFailure(LangText("TfrmBaseRpt", "sFailedReason", true, "产生报表失败! 原因: "));
-            return;
-        }
-    } else {
-        ShowMessages("E;000013;" + RefusalReason(registration.answered, registration.failure));
+    if (!RunRegistered(registration, std::string(kWebReportKind))) {
+        return;
     }
-    UpdateRunStatus(job);
     RunningIndicator indicator(*this);
-    ShowWebReport(job);
+    ShowWebReport(registration.job);
 }
 
 // --- Their common steps ---
+
+bool TfrmBaseRpt::RunRegistered(const Registration& registration, const std::string& kind) {
+    const std::string& job = registration.job;
+    if (IsRefused(job)) {
+        ShowMessages("E;000013;" + RefusalReason(registration.answered, registration.failure));
+    } else {
+        ResultCode = 1;
+        ResultValue = job;
+        // The local run is told the kind; the form keeps its own.
+        const std::string own = ProgramKind;
+        try {
+            RequestFromServer();
+            QueryFlag = 0;
+            ProgramKind = kind;
+            RunLocalFor(job);
+            ProgramKind = own;
+        } catch (const std::exception& e) {
+            ProgramKind = own;
+            ErrorText(e.what());
+            ShowFailure(FailedReason());
+            return false;
+        }
+    }
+    UpdateRunStatus(job);
+    return true;
+}
 
 TfrmBaseRpt::Registration TfrmBaseRpt::RegisterLocalRun() {
     Registration registration;
@@ -243,6 +233,10 @@ void TfrmBaseRpt::UpdateRunStatus(const std::string& job) {
         // The report is opened all the same; the reason stays in the log.
         ErrorText(e.what());
     }
+}
+
+std::string TfrmBaseRpt::FailedReason() const {
+    return LangText("TfrmBaseRpt", "sFailedReason", true, "产生报表失败! 原因: ");
 }
 
 void TfrmBaseRpt::ShowError(const std::string& text) {

@@ -96,6 +96,8 @@ TEST_F(ReportLayerTest, TheSystemPageIsLaidOutTheFirstTimeItShows) {
         }
     }
     EXPECT_EQ(form_->grpGenTime->GetHeight(), 115);
+    // The page grew with the form: the sign-off block is on it.
+    EXPECT_GE(form_->tsOption2->GetHeight(), 256 + 99);
     EXPECT_EQ(form_->btnPrintDate->GetF2Control(), form_->edPrintDate);
     EXPECT_EQ(form_->btnPrintDate->GetLeft(), 70 + 75 + form_->btnPrintDate->GetGap());
     EXPECT_EQ(form_->lblDateType->GetFocusControl(), form_->cboDateType);
