@@ -34,12 +34,7 @@ public:
     std::string DefaultKind;
     int OwnConditions = kConditions;
 
-    void AddWarehouse() {
-        edWarehouse = Create<TEdit>(this);
-        edWarehouse->SetName("edWarehouse");
-        edWarehouse->SetParent(tsOption1);
-        edWarehouse->SetTabOrder(0);
-    }
+    void AddWarehouse() { edWarehouse = NewWarehouseEdit(*this); }
     void SetProgramDefaults() override {
         inherited::SetProgramDefaults();
         SetConditionCount(OwnConditions);

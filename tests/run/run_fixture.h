@@ -41,6 +41,15 @@
 
 namespace kvc::run::testing {
 
+// The warehouse edit of a test report, first on the page of conditions.
+inline TEdit* NewWarehouseEdit(framework::TfrmBaseGene& form) {
+    auto* edit = Create<TEdit>(&form);
+    edit->SetName("edWarehouse");
+    edit->SetParent(form.tsOption1);
+    edit->SetTabOrder(0);
+    return edit;
+}
+
 // A report of one condition of its own, the warehouse typed on the first
 // page, before the print date.
 class TfrmOptTest : public TfrmBaseOpt {
@@ -48,12 +57,7 @@ class TfrmOptTest : public TfrmBaseOpt {
 public:
     TEdit* edWarehouse = nullptr;
 
-    void AddWarehouse() {
-        edWarehouse = Create<TEdit>(this);
-        edWarehouse->SetName("edWarehouse");
-        edWarehouse->SetParent(tsOption1);
-        edWarehouse->SetTabOrder(0);
-    }
+    void AddWarehouse() { edWarehouse = NewWarehouseEdit(*this); }
     // The report's one condition.
     void SetProgramDefaults() override {
         inherited::SetProgramDefaults();
