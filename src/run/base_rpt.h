@@ -152,8 +152,6 @@ public:
     // An unknown code answers false, with the warning W 000004 when
     // withWarning; an empty code answers true.
     bool LoadNote(NoteKind kind, bool withWarning);
-    // The report number of this form's local run for a job answer.
-    static std::string ReportNumber(const std::string& job);
     // The path of the program's server library to load, brought up to date
     // by the upgrade check; empty (with the reason in the message log) when
     // none qualifies.

@@ -94,10 +94,6 @@ private:
     TWeakRef<TfrmRunningWinC> window_;
 };
 
-std::string TfrmBaseRpt::ReportNumber(const std::string& job) {
-    return ReportNumberOf(job);
-}
-
 // --- The three runs ---
 
 void TfrmBaseRpt::btnQueryClick(TObject* /*sender*/) {
@@ -214,7 +210,7 @@ bool TfrmBaseRpt::RunLocalFor(const std::string& job) {
     LocalRunRequest request;
     request.Job = job;
     request.ProgramCode = ProgramCode;
-    request.ReportNumber = ReportNumber(job);
+    request.ReportNumber = ReportNumberOf(job);
     request.Values = ConditionRequest[2];
     request.DatabaseID = DatabaseID;
     request.ProgramKind = ProgramKind;
@@ -258,9 +254,9 @@ void TfrmBaseRpt::OpenInReportQueue(const std::string& job) {
     }
     Variant answer;
     try {
-        answer = queue->Call(
-            "OpenReport",
-            {VarArrayOf({VarArrayOf({job, ReportNumber(job), UserID, ProductID}), UserID, true})});
+        answer = queue->Call("OpenReport",
+                             {VarArrayOf({VarArrayOf({job, ReportNumberOf(job), UserID, ProductID}),
+                                          UserID, true})});
     } catch (const std::exception& e) {
         ErrorText(e.what());
         answer = Variant(-1);
