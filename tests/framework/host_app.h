@@ -63,7 +63,14 @@ public:
             return Variant(Picked);
         });
         AddMethod("F2GetData", 1, [this](DispatchArgs a) {
-            Requests.push_back(a[0].Value());
+            // The request carries the application object (element 17), which
+            // holds this window: a kept reference would make a cycle, so the
+            // record says only whether it came.
+            Variant request = a[0].Value();
+            if (request.IsArray() && request.Array().HighBound(1) >= kF2ApplicationElement) {
+                request[kF2ApplicationElement] = !request[kF2ApplicationElement].IsEmpty();
+            }
+            Requests.push_back(std::move(request));
             return Chosen;
         });
     }
@@ -71,6 +78,9 @@ public:
     std::string Picked;
     std::vector<std::string> Asked;
     Variant Chosen;
+    // Each F2GetData request; element 17 as true when the application
+    // object came with it.
+    static constexpr int kF2ApplicationElement = 17;
     std::vector<Variant> Requests;
 };
 
