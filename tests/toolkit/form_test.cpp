@@ -297,6 +297,26 @@ TEST_F(PageTest, FocusLeavesAPageBeforeItIsHidden) {
     EXPECT_FALSE(form->edOne->Focused());
 }
 
+TEST_F(PageTest, EveryPageFillsThePageControlAsItsSizeChanges) {
+    auto expectFilled = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const TRect r = form->pgMain->ClientRect();
+        for (TTabSheet* page : {form->tsOne, form->tsTwo}) {
+            EXPECT_EQ(page->GetLeft(), r.Left) << page->GetName();
+            EXPECT_EQ(page->GetTop(), r.Top) << page->GetName();
+            EXPECT_EQ(page->GetWidth(), r.Width()) << page->GetName();
+            EXPECT_EQ(page->GetHeight(), r.Height()) << page->GetName();
+        }
+    };
+    form->pgMain->SetBounds(0, 41, 500, 240);
+    expectFilled("set larger");
+    // Aligned to the client of a form that then grows, as a report form
+    // larger than its base's design makes it.
+    form->pgMain->SetAlign(alClient);
+    form->SetBounds(form->GetLeft(), form->GetTop(), 640, 480);
+    expectFilled("aligned in a larger form");
+}
+
 TEST_F(PageTest, ThePageOfAFormShownAgainSeesOnShowAgain) {
     form->pgMain->SetActivePage(form->tsTwo);
     form->Hide();
