@@ -1,12 +1,19 @@
 # The language files of the forms, gathered as an installed client keeps them:
-# bin/MultiLanguage/<LANG>/<class>.Lng. Each part of src/ and erp/ keeps the
-# files of its forms in its own languages/<LANG>/ folder; a new folder of that
-# shape joins by itself. The three language folders always exist, so that an
-# interface language without files of its own still has its folder.
+# bin/MultiLanguage/<LANG>/<class>.Lng. Each part of src/ and erp/ (and each
+# test plug-in) keeps the files of its forms in its own languages/<LANG>/
+# folder; a new folder of that shape joins by itself. The three language
+# folders always exist, so that an interface language without files of its
+# own still has its folder.
 
 file(GLOB KVC_LANGUAGE_SOURCES CONFIGURE_DEPENDS
   ${PROJECT_SOURCE_DIR}/src/*/languages/*/*.Lng
   ${PROJECT_SOURCE_DIR}/erp/*/languages/*/*.Lng)
+if(KVC_BUILD_TESTS)
+  # The test plug-in's forms speak the interface languages as a report's do.
+  file(GLOB kvc_test_language_sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/tests/plugin/*/languages/*/*.Lng)
+  list(APPEND KVC_LANGUAGE_SOURCES ${kvc_test_language_sources})
+endif()
 
 set(KVC_LANGUAGE_FOLDER ${PROJECT_BINARY_DIR}/bin/MultiLanguage)
 set(kvc_language_outputs)

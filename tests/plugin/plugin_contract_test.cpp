@@ -319,14 +319,11 @@ TEST_F(PluginContractTest, PresetModesRunWhatTheyName) {
         bool closes;
         bool showConfirmation;
     };
+    // A run the server accepted closes the window, as the user's OK does.
     const Case cases[] = {
         {"mode 0 accepts only", OwnPreset(0, {"edText"}), {}, false, true},
-        {"mode 1 runs", OwnPreset(1, {"edText"}), {"btnOkClick"}, false, true},
-        {"mode 2 runs without confirmation",
-         OwnPreset(2, {"edText"}),
-         {"btnOkClick"},
-         false,
-         false},
+        {"mode 1 runs", OwnPreset(1, {"edText"}), {"btnOkClick"}, true, true},
+        {"mode 2 runs without confirmation", OwnPreset(2, {"edText"}), {"btnOkClick"}, true, false},
         {"mode 3 designs and closes", OwnPreset(3, {"edText"}), {"RunPreset 3"}, true, false},
         {"mode 4 queries and closes", OwnPreset(4, {"edText"}), {"RunPreset 4"}, true, false},
         {"mode 7 closes", OwnPreset(7, {"edText"}), {"RunPreset 7"}, true, false},
@@ -344,9 +341,8 @@ TEST_F(PluginContractTest, PresetModesRunWhatTheyName) {
         ASSERT_EQ(c.Open(LaunchArray(RecorderVariant())), 0);
         recorder_->log.clear();
         EXPECT_EQ(c.SetPreset(VarArrayOf({"ignored", k.preset})), 0);
-        if (!k.closes) {
-            EXPECT_EQ(Driver().Get("ShowConfirmation"), Variant(k.showConfirmation));
-        }
+        // A closing form is freed once the messages are handled.
+        EXPECT_EQ(Driver().Get("ShowConfirmation"), Variant(k.showConfirmation));
         c.ProcessMessages();
         EXPECT_EQ(c.IsEmpty(), k.closes);
         std::vector<std::string> ran;
