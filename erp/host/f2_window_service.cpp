@@ -54,10 +54,14 @@ void CheckRequest(const Variant& request, std::string_view method, int elements)
 }
 
 // The lookup source may raise any std::exception; a caller of an automation
-// object handles EOleError, which the object's own Exceptions become.
-template <class Call> Variant Reported(Call&& call) {
+// object handles EOleError, which the object's own Exceptions become. A
+// scripted answer that cannot be given is also noted for the script's runner.
+template <class Call> Variant Reported(DialogAnswers& answers, Call&& call) {
     try {
         return call();
+    } catch (const EDialogScriptError& error) {
+        answers.failures.push_back(error.Message());
+        throw;
     } catch (const Exception&) {
         throw;
     } catch (const std::exception& error) {
@@ -84,13 +88,15 @@ LookupTable PhraseTable(const HostLanguage& language) {
 F2WindowService::F2WindowService(LookupSource& source, DialogAnswers& answers, std::string language)
     : DispatchObject("KvcHost.F2Window"), source_(source), answers_(answers),
       language_(std::move(language)), phrases_(PhraseTable(language_)) {
-    AddMethod("F2GetData", 1,
-              [this](DispatchArgs a) { return Reported([&] { return F2GetData(a[0].Value()); }); });
-    AddMethod("ShowInputDay", 1, [this](DispatchArgs a) {
-        return Reported([&] { return Variant(ShowInputDay(a[0].Value())); });
+    AddMethod("F2GetData", 1, [this](DispatchArgs a) {
+        return Reported(answers_, [&] { return F2GetData(a[0].Value()); });
     });
-    AddMethod("GetPhrase", 3,
-              [this](DispatchArgs) { return Reported([&] { return Variant(GetPhrase()); }); });
+    AddMethod("ShowInputDay", 1, [this](DispatchArgs a) {
+        return Reported(answers_, [&] { return Variant(ShowInputDay(a[0].Value())); });
+    });
+    AddMethod("GetPhrase", 3, [this](DispatchArgs) {
+        return Reported(answers_, [&] { return Variant(GetPhrase()); });
+    });
 }
 
 LookupRequest F2WindowService::ReadRequest(const Variant& request) {

@@ -18,7 +18,8 @@
 //
 // Every failure (a lookup the source does not know, a scripted row the window
 // does not list, no scripted answer) reaches a late-bound caller as EOleError
-// with its message.
+// with its message; the scripted answers that could not be given are also
+// noted in the answers' failures.
 //
 // A condition that is an array is passed to the lookup source as its
 // element texts joined by kConditionSeparator (lookup_table.h). Texts that arrive as

@@ -64,6 +64,11 @@ public:
 struct DialogAnswers {
     std::deque<Variant> picks;
     std::deque<std::string> dates;
+    // Why a dialog could not answer as the script said (a row it does not
+    // list, no answer queued), in order. The caller of the dialog's service
+    // may take the failed call for no answer; a script's runner reads these
+    // to stop the script all the same.
+    std::deque<std::string> failures;
 };
 
 } // namespace kvc::host

@@ -91,6 +91,11 @@ void ScriptRunner::WaitForUser() {
 }
 
 void ScriptRunner::OnNotify(std::int32_t code, plugin::TDLLBaseController* /*sender*/) {
+    // The dialogs shown before the notification print before it. Once the
+    // script is over the controller may be going, and is asked nothing.
+    if (running_) {
+        CollectDialogs();
+    }
     notifications_.push_back(code);
     Print(Json{{"notify", NotificationText(code)}});
 }
@@ -98,7 +103,9 @@ void ScriptRunner::OnNotify(std::int32_t code, plugin::TDLLBaseController* /*sen
 int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
     steps_ = &steps;
     next_ = 0;
+    running_ = true;
     RunSteps([] { return false; });
+    running_ = false;
     steps_ = nullptr;
     return stopped_ ? 2 : failures_ > 0 ? 1 : 0;
 }
@@ -129,7 +136,12 @@ void ScriptRunner::RunStep(const ScriptStep& step) {
         held = Execute(step, line);
         controller_.ProcessMessages();
         CollectDialogs();
+        RaiseDialogFailure();
     } catch (const std::exception& e) {
+        // A dialog's failure the plug-in passed on is the step's error.
+        if (context_.answers != nullptr) {
+            context_.answers->failures.clear();
+        }
         line["error"] = e.what();
         line["ok"] = false;
         stopped_ = true;
@@ -254,6 +266,15 @@ void ScriptRunner::CollectDialogs() {
                      {"text", d[3].AsString()},
                      {"answer", d[4].AsString()}}}});
     }
+}
+
+void ScriptRunner::RaiseDialogFailure() {
+    if (context_.answers == nullptr || context_.answers->failures.empty()) {
+        return;
+    }
+    const std::string why = context_.answers->failures.front();
+    context_.answers->failures.clear();
+    throw EInvalidOperation(why);
 }
 
 bool ScriptRunner::ExpectDialog(const ScriptStep& step, Json& line) {

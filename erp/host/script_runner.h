@@ -83,6 +83,8 @@ private:
     void ContinueModal();
     Variant Drive(std::initializer_list<Variant> step);
     void CollectDialogs();
+    // A host dialog could not give the answer the script queued: raises why.
+    void RaiseDialogFailure();
     bool ExpectDialog(const ScriptStep& step, Json& line);
     bool ExpectNotify(const ScriptStep& step, Json& line);
     bool ExpectResult(const ScriptStep& step, Json& line);
@@ -100,6 +102,8 @@ private:
     const std::vector<ScriptStep>* steps_ = nullptr;
     std::size_t next_ = 0;
     bool stopped_ = false;
+    // Steps are running: the plug-in can be asked which dialogs it showed.
+    bool running_ = false;
     int failures_ = 0;
     // What happened since the last expectation of its kind.
     std::deque<Dialog> dialogs_;

@@ -12,6 +12,7 @@
 #include "toolkit/application.h"
 #include "toolkit/testing/robot.h"
 
+#include <deque>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -150,6 +151,24 @@ TEST_F(F2WindowServiceTest, FailuresReachTheCallerAsAutomationErrors) {
     } catch (const EOleError& error) {
         EXPECT_EQ(error.Message(), "no scripted answer for the lookup window");
     }
+}
+
+// The caller may take a failed lookup for no answer; the script's runner
+// learns from the answers which scripted answers could not be given.
+TEST_F(F2WindowServiceTest, ScriptedAnswersThatCannotBeGivenAreNoted) {
+    services::F2Request unknown = ItemRequest(false);
+    unknown.Table = "XXX";
+    answers_.picks.assign({VarArrayOf({0})});
+    EXPECT_THROW(services::F2GetData(f2Window_, unknown), EOleError);
+    EXPECT_TRUE(answers_.failures.empty()) << "a lookup the source does not know";
+
+    answers_.picks.assign({VarArrayOf({"Z-9"})});
+    EXPECT_THROW(services::F2GetData(f2Window_, ItemRequest(false)), EOleError);
+    answers_.picks.clear();
+    EXPECT_THROW(services::ShowInputDay(f2Window_, false, "20240507", "DEMO"), EOleError);
+    EXPECT_EQ(answers_.failures,
+              std::deque<std::string>({"The lookup window has no row whose first column is \"Z-9\"",
+                                       "no scripted answer for the date pick"}));
 }
 
 TEST_F(F2WindowServiceTest, ShowInputDayAnswersTheDateThePickChose) {
