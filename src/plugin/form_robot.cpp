@@ -9,6 +9,7 @@
 #include "runtime/variant_array.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/list_view.h"
+#include "toolkit/controls/menus.h"
 #include "toolkit/controls/page_control.h"
 #include "toolkit/controls/tab_set.h"
 #include "toolkit/core/properties.h"
@@ -103,7 +104,7 @@ Variant TFormRobot::Drive(const Variant& step) {
     if (action == "focus") {
         robot_.Focus(WinControl(Argument(step, 1)));
     } else if (action == "click") {
-        robot_.Click(Control(Argument(step, 1)));
+        Click(text(1));
     } else if (action == "type") {
         robot_.Type(text(1));
     } else if (action == "key") {
@@ -189,6 +190,23 @@ TWinControl& TFormRobot::WinControl(const Variant& target) const {
         throw EInvalidOperation(target.AsString() + " cannot take the focus");
     }
     return *control;
+}
+
+void TFormRobot::Click(const std::string& target) {
+    auto* item = As<TMenuItem>(FrontForm().FindComponent(target));
+    if (item == nullptr) {
+        robot_.Click(Control(Variant(target)));
+        return;
+    }
+    // The user reaches an item of a pop-up menu only while the menu is up.
+    auto* popup = As<TPopupMenu>(item->GetParentMenu());
+    if (popup == nullptr) {
+        item->Click();
+    } else if (popup->IsPopped()) {
+        popup->ChooseItem(*item);
+    } else {
+        throw EInvalidOperation("the menu of " + target + " is not popped up");
+    }
 }
 
 void TFormRobot::Select(TControl& control, const Variant& item) {

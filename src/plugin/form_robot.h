@@ -44,6 +44,8 @@ private:
     TControl& Control(const Variant& target) const;
     TWinControl& WinControl(const Variant& target) const;
 
+    // The user's click on a control, or on an item of a menu.
+    void Click(const std::string& target);
     void Select(TControl& control, const Variant& item);
     void Check(TControl& control, bool on);
     void QueueAnswers(const Variant& buttons);

@@ -12,6 +12,8 @@
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/edit.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/menus.h"
 #include "toolkit/controls/radio_button.h"
 #include "toolkit/screen.h"
 
@@ -110,6 +112,16 @@ TEST_F(FormRobotTest, ControlsAreFoundByNameAndAPanelsPartsByTheirs) {
     EXPECT_EQ(ErrorOf({"click", "ed01.Text"}), "ed01.Text names no control");
     EXPECT_EQ(ErrorOf({"get", "ed01.NoSuch"}), "Property NoSuch does not exist");
     EXPECT_EQ(ErrorOf({"focus", "lblToday"}), "lblToday cannot take the focus");
+}
+
+TEST_F(FormRobotTest, AnItemOfAPoppedUpMenuIsClickedByItsName) {
+    EXPECT_EQ(ErrorOf({"click", "N9"}), "the menu of N9 is not popped up");
+    // The user pops the view menu up from the arrow of its tool button.
+    form_->mnList->Popup(0, 0);
+    Drive({"click", "N9"});
+    EXPECT_FALSE(form_->mnList->IsPopped());
+    EXPECT_TRUE(form_->N9->GetChecked());
+    EXPECT_EQ(form_->lstCondition->GetViewStyle(), vsList);
 }
 
 TEST_F(FormRobotTest, TypingAndKeysGoWhereTheFocusIs) {
