@@ -7,9 +7,9 @@ inherited frmTstRp1: TfrmTstRp1
     inherited tsOption1: TTabSheet
       object lbl01: TLabel
         Left = 12
-        Top = 14
-        Width = 52
-        Height = 13
+        Top = 13
+        Width = 78
+        Height = 16
         Caption = '选择工厂'
         FocusControl = ed01
       end
@@ -53,9 +53,9 @@ inherited frmTstRp1: TfrmTstRp1
       end
       object lbl03: TLabel
         Left = 12
-        Top = 176
-        Width = 52
-        Height = 13
+        Top = 175
+        Width = 78
+        Height = 16
         Caption = '截止日期'
         FocusControl = med03
       end
@@ -78,9 +78,9 @@ inherited frmTstRp1: TfrmTstRp1
       end
       object lblTitle: TLabel
         Left = 12
-        Top = 206
-        Width = 52
-        Height = 13
+        Top = 205
+        Width = 78
+        Height = 16
         Caption = '报表标题'
         FocusControl = edTitle
       end
@@ -93,9 +93,9 @@ inherited frmTstRp1: TfrmTstRp1
       end
       object lblText: TLabel
         Left = 12
-        Top = 236
-        Width = 26
-        Height = 13
+        Top = 235
+        Width = 78
+        Height = 16
         Caption = '备注'
         FocusControl = edText
       end
