@@ -62,9 +62,8 @@ public:
     void ShowingChanged(bool showing) override;
     void WndProc(TMessage& message) override;
     void SetBounds(int left, int top, int width, int height) override;
-    // Places the aligned children in the client area; a container that
-    // places children of its own kind (a page control's pages) adds them.
-    virtual void AlignControls();
+    // Places the aligned children in the client area.
+    void AlignControls();
 
     // The enter and exit notices of the focus moves.
     virtual void DoEnter();

@@ -258,17 +258,6 @@ void TPageControl::ShowingChanged(bool showing) {
     TWinControl::ShowingChanged(showing);
 }
 
-void TPageControl::AlignControls() {
-    TWinControl::AlignControls();
-    if (IsLoading()) {
-        return;
-    }
-    const TRect r = ClientRect();
-    for (TTabSheet* page : pages_) {
-        page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
-    }
-}
-
 void TPageControl::InsertPage(TTabSheet* page) {
     pages_.push_back(page);
     page->pageControl_ = this;

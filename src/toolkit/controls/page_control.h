@@ -78,8 +78,6 @@ public:
 
     TRect ClientRect() const override;
     void ShowingChanged(bool showing) override;
-    // Every page fills the client area, whatever size the control takes.
-    void AlignControls() override;
 
     TNotifyEvent OnChange;
     TTabChangingEvent OnChanging;
