@@ -242,7 +242,11 @@ protected:
         // The server the client configuration names (this machine) is made
         // in process by its class name.
         form->ServerObject = Variant(CreateOleObject(erp::kReportCounterProgId));
-        form->AddWarehouse();
+        // The test reports have a warehouse edit of their own; a real report
+        // brings its conditions.
+        if constexpr (requires { form->AddWarehouse(); }) {
+            form->AddWarehouse();
+        }
         if (BeforeLaunch) {
             BeforeLaunch(*form);
         }
