@@ -10,6 +10,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl01: TLabel
         Left = 9
         Top = 23
+        Width = 72
+        Height = 13
         Caption = '选择检视依据'
         FocusControl = cbo01
       end
@@ -29,6 +31,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl04: TLabel
         Left = 27
         Top = 63
+        Width = 48
+        Height = 13
         Caption = '选择工厂'
         FocusControl = ed04
       end
@@ -91,6 +95,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl03: TLabel
         Left = 5
         Top = 206
+        Width = 84
+        Height = 13
         Caption = '选择检视截止日'
         FocusControl = med03
       end
@@ -190,6 +196,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl11: TLabel
         Left = 208
         Top = 144
+        Width = 192
+        Height = 13
         Caption = '选择计算材料库存量可用量仓库来源'
         FocusControl = cbo11
       end
@@ -251,6 +259,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl06: TLabel
         Left = 20
         Top = 50
+        Width = 120
+        Height = 13
         Caption = '请选择计算不足量公式'
         FocusControl = cbo06
       end
@@ -286,6 +296,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl09: TLabel
         Left = 20
         Top = 137
+        Width = 72
+        Height = 13
         Caption = '选择审核状态'
         FocusControl = cbo09
       end
@@ -305,6 +317,8 @@ inherited frmWvtr57: TfrmWvtr57
       object lbl13: TLabel
         Left = 45
         Top = 168
+        Width = 48
+        Height = 13
         Caption = '选择类型'
         FocusControl = cbo13
       end
