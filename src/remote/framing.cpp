@@ -44,8 +44,13 @@ std::size_t ReadFrameLength(const char* header) {
 
 void FrameReader::Feed(std::string_view bytes) {
     // Drop what was handed out before growing, so a long stream of small
-    // frames does not keep every byte it ever received.
+    // frames does not keep every byte it ever received, nor one large frame
+    // its room for as long as the connection lasts.
     if (consumed_ > 0 && consumed_ == buffer_.size()) {
+        constexpr std::size_t kKeptRoom = 64 * 1024;
+        if (buffer_.capacity() > kKeptRoom) {
+            buffer_ = std::string();
+        }
         buffer_.clear();
         consumed_ = 0;
     } else if (consumed_ > kMaxFrameSize) {
@@ -55,7 +60,7 @@ void FrameReader::Feed(std::string_view bytes) {
     buffer_.append(bytes);
 }
 
-std::optional<std::string> FrameReader::Next() {
+std::optional<std::string_view> FrameReader::Next() {
     if (failed_) {
         throw EWireError("Bad frame: the stream failed earlier");
     }
@@ -72,7 +77,7 @@ std::optional<std::string> FrameReader::Next() {
     if (Pending() < kFrameHeaderSize + length) {
         return std::nullopt;
     }
-    std::string payload = buffer_.substr(consumed_ + kFrameHeaderSize, length);
+    const std::string_view payload(buffer_.data() + consumed_ + kFrameHeaderSize, length);
     consumed_ += kFrameHeaderSize + length;
     return payload;
 }

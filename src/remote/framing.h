@@ -29,8 +29,9 @@ class FrameReader {
 public:
     void Feed(std::string_view bytes);
     // The next complete payload, or nothing while more bytes are needed.
-    // A bad length raises EWireError.
-    std::optional<std::string> Next();
+    // A bad length raises EWireError. The payload stays in the reader's
+    // buffer, valid until the next Feed.
+    std::optional<std::string_view> Next();
     // Bytes received that do not yet form a frame (a truncated frame at the
     // end of a stream leaves some here).
     std::size_t Pending() const { return buffer_.size() - consumed_; }

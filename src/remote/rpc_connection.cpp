@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <asio.hpp>
 #include <cerrno>
+#include <optional>
 #include <poll.h>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
         : connection_(std::move(connection)), id_(id), className_(std::move(className)) {}
 
     std::string ClassName() const override { return className_; }
+    std::uint32_t Id() const { return id_; }
     Variant Invoke(std::string_view name, InvokeKind kind, DispatchArgs args) override {
         return connection_->Invoke(id_, name, kind, args);
     }
@@ -101,14 +103,12 @@ struct RpcConnection::Channel {
     }
 };
 
-std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, std::uint16_t port,
-                                                      std::chrono::milliseconds connectTimeout,
-                                                      std::chrono::milliseconds callTimeout) {
-    const std::string endpoint = host + ":" + std::to_string(port);
+std::unique_ptr<RpcConnection::Channel> RpcConnection::OpenChannel(const Target& target,
+                                                                   const std::string& endpoint) {
     auto channel = std::make_unique<Channel>();
     asio::error_code error;
     tcp::resolver resolver(channel->io);
-    const auto endpoints = resolver.resolve(host, std::to_string(port), error);
+    const auto endpoints = resolver.resolve(target.host, std::to_string(target.port), error);
     if (error) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": " + error.message());
     }
@@ -117,9 +117,9 @@ std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, s
         error = result;
         done = true;
     });
-    if (!channel->RunUntil(done, connectTimeout)) {
+    if (!channel->RunUntil(done, target.connectTimeout)) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": no answer within " +
-                        std::to_string(connectTimeout.count()) + " ms");
+                        std::to_string(target.connectTimeout.count()) + " ms");
     }
     if (error) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": " + error.message());
@@ -129,13 +129,20 @@ std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, s
     if (error) {
         throw EOleError("Cannot connect to the server at " + endpoint + ": " + error.message());
     }
-    return std::shared_ptr<RpcConnection>(
-        new RpcConnection(std::move(channel), endpoint, callTimeout));
+    return channel;
 }
 
-RpcConnection::RpcConnection(std::unique_ptr<Channel> channel, std::string endpoint,
-                             std::chrono::milliseconds callTimeout)
-    : channel_(std::move(channel)), endpoint_(std::move(endpoint)), callTimeout_(callTimeout) {}
+std::shared_ptr<RpcConnection> RpcConnection::Connect(const std::string& host, std::uint16_t port,
+                                                      std::chrono::milliseconds connectTimeout,
+                                                      std::chrono::milliseconds callTimeout) {
+    Target target{host, port, connectTimeout, callTimeout};
+    auto channel = OpenChannel(target, host + ":" + std::to_string(port));
+    return std::shared_ptr<RpcConnection>(new RpcConnection(std::move(channel), std::move(target)));
+}
+
+RpcConnection::RpcConnection(std::unique_ptr<Channel> channel, Target target)
+    : channel_(std::move(channel)), target_(std::move(target)),
+      endpoint_(target_.host + ":" + std::to_string(target_.port)) {}
 
 RpcConnection::~RpcConnection() = default;
 
@@ -161,15 +168,60 @@ void RpcConnection::Lose(const std::string& reason) {
     throw EOleError("The connection to the server at " + endpoint_ + " was lost: " + reason);
 }
 
+void RpcConnection::Closed(const CloseMessage& close) {
+    asio::error_code ignored;
+    channel_->socket.close(ignored);
+    lostReason_ = close.message;
+    throw EOleError("The server at " + endpoint_ + " " + close.message);
+}
+
+std::optional<std::string> RpcConnection::Unasked() {
+    Channel& channel = *channel_;
+    pollfd target{channel.socket.native_handle(), POLLIN, 0};
+    if (channel.end == channel.start && ::poll(&target, 1, 0) <= 0) {
+        return std::nullopt;
+    }
+    asio::error_code error;
+    channel.Reserve(Channel::kReceiveChunk);
+    channel.end += channel.socket.read_some(
+        asio::buffer(channel.inbox.data() + channel.end, channel.inbox.size() - channel.end),
+        error);
+    if (error && error != asio::error::would_block) {
+        Lose(error == asio::error::eof ? "the server closed it" : error.message());
+    }
+    const std::size_t held = channel.end - channel.start;
+    if (held < kFrameHeaderSize) {
+        return std::nullopt;
+    }
+    std::size_t length = 0;
+    try {
+        length = ReadFrameLength(channel.inbox.data() + channel.start);
+    } catch (const EWireError& bad) {
+        Lose(bad.Message());
+    }
+    if (held < kFrameHeaderSize + length) {
+        return std::nullopt;
+    }
+    std::string frame(channel.inbox.data() + channel.start + kFrameHeaderSize, length);
+    channel.start += kFrameHeaderSize + length;
+    return frame;
+}
+
 std::string RpcConnection::Exchange(const std::string& payload) {
     if (!lostReason_.empty()) {
         throw EOleError("Not connected to the server at " + endpoint_ + " (" + lostReason_ + ")");
     }
     std::string out;
     AppendFrame(payload, out); // too large raises EWireError; the connection stays
+    // Between calls the server sends nothing but the reason it closes the
+    // session; a request sent after that would be lost unread.
+    if (auto unasked = Unasked()) {
+        return *unasked;
+    }
     Channel& channel = *channel_;
-    const auto deadline = Channel::Clock::now() + callTimeout_;
-    const std::string late = "no answer within " + std::to_string(callTimeout_.count()) + " ms";
+    const auto deadline = Channel::Clock::now() + target_.callTimeout;
+    const std::string late =
+        "no answer within " + std::to_string(target_.callTimeout.count()) + " ms";
     asio::error_code error;
 
     for (std::size_t sent = 0; sent < out.size();) {
@@ -182,7 +234,12 @@ std::string RpcConnection::Exchange(const std::string& payload) {
             }
         }
         if (error) {
-            Lose(error.message());
+            // A server that closed the connection may have said why first.
+            const std::string reason = error.message();
+            if (auto unasked = Unasked()) {
+                return *unasked;
+            }
+            Lose(reason);
         }
     }
 
@@ -229,17 +286,28 @@ std::string RpcConnection::Exchange(const std::string& payload) {
 }
 
 ResultMessage RpcConnection::Ask(std::uint32_t id, const std::string& payload,
-                                 const std::string& notAResult) {
-    const std::string answer = Exchange(payload);
+                                 const std::string& notAResult, Asking asking) {
     Message message;
     try {
-        message =
-            DecodeMessage(answer, [this](std::uint32_t objectId, const std::string& className) {
+        message = DecodeMessage(
+            Exchange(payload), [&](std::uint32_t objectId, const std::string& className) {
+                if (asking != Asking::Open &&
+                    std::none_of(opened_.begin(), opened_.end(),
+                                 [&](const auto& made) { return made.first == objectId; })) {
+                    holdsOthers_ = true;
+                }
                 return std::shared_ptr<Dispatch>(
                     std::make_shared<RemoteDispatch>(shared_from_this(), objectId, className));
             });
     } catch (const EWireError& bad) {
         Lose(bad.Message());
+    }
+    if (auto* close = std::get_if<CloseMessage>(&message)) {
+        if (asking == Asking::Again || close->reason != CloseReason::Idle || holdsOthers_) {
+            Closed(*close);
+        }
+        Reopen(*close);
+        return Ask(id, payload, notAResult, Asking::Again);
     }
     if (MessageId(message) != id) {
         Lose("an answer to another request");
@@ -254,18 +322,44 @@ ResultMessage RpcConnection::Ask(std::uint32_t id, const std::string& payload,
     return std::move(*result);
 }
 
-std::shared_ptr<Dispatch> RpcConnection::Open(const std::string& progId) {
-    Variant object;
-    {
-        std::lock_guard lock(mutex_);
-        const std::uint32_t id = nextId_++;
-        const std::string notAnObject = "the answer to an open is not an object";
-        object = Ask(id, EncodeMessage(OpenMessage{id, progId}), notAnObject).result;
-        if (!object.IsDispatch() || !object.AsDispatch()) {
-            Lose(notAnObject);
+std::uint32_t RpcConnection::OpenObject(const std::string& progId, Asking asking,
+                                        std::shared_ptr<Dispatch>& object) {
+    const std::uint32_t id = nextId_++;
+    const std::string notAnObject = "the answer to an open is not an object";
+    const Variant answer =
+        Ask(id, EncodeMessage(OpenMessage{id, progId}), notAnObject, asking).result;
+    // Every object reference of an answer reads as a proxy (see Ask).
+    const auto* remote = answer.IsDispatch()
+                             ? dynamic_cast<const RemoteDispatch*>(answer.AsDispatch().get())
+                             : nullptr;
+    if (remote == nullptr) {
+        Lose(notAnObject);
+    }
+    object = answer.AsDispatch();
+    return remote->Id();
+}
+
+void RpcConnection::Reopen(const CloseMessage& close) {
+    lostReason_ = close.message;
+    asio::error_code ignored;
+    channel_->socket.close(ignored);
+    channel_ = OpenChannel(target_, endpoint_);
+    lostReason_.clear();
+    // The server numbers a session's objects as it makes them, so the same
+    // opens in the same order give the same ids.
+    for (const auto& [objectId, progId] : opened_) {
+        std::shared_ptr<Dispatch> again;
+        if (OpenObject(progId, Asking::Again, again) != objectId) {
+            Lose("the objects of the session could not be made again");
         }
     }
-    return object.AsDispatch();
+}
+
+std::shared_ptr<Dispatch> RpcConnection::Open(const std::string& progId) {
+    std::lock_guard lock(mutex_);
+    std::shared_ptr<Dispatch> object;
+    opened_.emplace_back(OpenObject(progId, Asking::Open, object), progId);
+    return object;
 }
 
 Variant RpcConnection::Invoke(std::uint32_t target, std::string_view name, InvokeKind kind,

@@ -10,7 +10,15 @@
 // A call that fails on the server raises EOleError with the server's text and
 // leaves the connection usable. A lost connection (peer closed, broken frame,
 // timeout) raises EOleError saying so, and every later call raises it too:
-// connect again to go on.
+// connect again to go on. So does a server that refuses the connection (over
+// its session cap): "The server at HOST:PORT refused the connection: too many
+// sessions (at most 256 at once)".
+//
+// A server closes a session left idle too long, saying so. The next call then
+// connects again and opens the same server objects afresh before it is sent:
+// the call was never read by the server, so sending it again repeats nothing.
+// Only objects made by Open can be made again; a connection that holds
+// others reports the close as lost instead.
 //
 // Connecting and every exchange are bounded in time, so a server that is down,
 // never accepts, accepts and never answers, or answers garbage costs the
@@ -23,12 +31,16 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kvc::remote {
 
 struct ResultMessage;
+struct CloseMessage;
 
 class RpcConnection : public std::enable_shared_from_this<RpcConnection> {
 public:
@@ -63,24 +75,46 @@ public:
 
 private:
     struct Channel;
-    RpcConnection(std::unique_ptr<Channel> channel, std::string endpoint,
-                  std::chrono::milliseconds callTimeout);
+    struct Target {
+        std::string host;
+        std::uint16_t port = 0;
+        std::chrono::milliseconds connectTimeout;
+        std::chrono::milliseconds callTimeout;
+    };
+    RpcConnection(std::unique_ptr<Channel> channel, Target target);
+    static std::unique_ptr<Channel> OpenChannel(const Target& target, const std::string& endpoint);
 
-    // Sends one message and waits for its answer.
+    // Sends one message and waits for its answer; a Close the server sent
+    // before the answer comes back in its place, and then nothing was sent.
     std::string Exchange(const std::string& payload);
+    // A frame the server sent on its own, already received.
+    std::optional<std::string> Unasked();
     // Sends the request with that id and reads its answer: the server's
     // error raises EOleError and leaves the connection usable; an answer that
     // does not read, answers another request or is no result (notAResult
-    // says so) loses the connection.
-    ResultMessage Ask(std::uint32_t id, const std::string& payload, const std::string& notAResult);
+    // says so) loses the connection. After an idle close the request goes
+    // once more, to a new session, unless it is already going Again.
+    enum class Asking { Call, Open, Again };
+    ResultMessage Ask(std::uint32_t id, const std::string& payload, const std::string& notAResult,
+                      Asking asking = Asking::Call);
+    // Opens a server object; answers its id and sets object to its proxy.
+    std::uint32_t OpenObject(const std::string& progId, Asking asking,
+                             std::shared_ptr<Dispatch>& object);
+    // Connects again and opens the objects Open made, under the same ids.
+    void Reopen(const CloseMessage& close);
+    [[noreturn]] void Closed(const CloseMessage& close);
     [[noreturn]] void Lose(const std::string& reason);
 
     mutable std::mutex mutex_; // one exchange at a time
     std::unique_ptr<Channel> channel_;
+    Target target_;
     std::string endpoint_;
-    std::chrono::milliseconds callTimeout_;
     std::uint32_t nextId_ = 1;
     std::string lostReason_;
+    // What Open made, by id, to be made again after an idle close; and
+    // whether the server sent references to other objects, which cannot be.
+    std::vector<std::pair<std::uint32_t, std::string>> opened_;
+    bool holdsOthers_ = false;
 };
 
 } // namespace kvc::remote

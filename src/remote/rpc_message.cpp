@@ -2,7 +2,9 @@
 
 #include "runtime/variant_array.h"
 
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 namespace kvc::remote {
 namespace {
@@ -11,6 +13,7 @@ constexpr int kCall = 0;
 constexpr int kResult = 1;
 constexpr int kError = 2;
 constexpr int kOpen = 3;
+constexpr int kClose = 4;
 
 Variant ListOf(std::vector<Variant> items) {
     return Variant(VarArray(std::move(items), 0));
@@ -20,12 +23,13 @@ Variant ListOf(std::vector<Variant> items) {
     throw EWireError("Bad message: " + what);
 }
 
-// A plain list: one dimension from 0.
-std::span<const Variant> ReadList(const Variant& value, const char* what) {
+// A plain list: one dimension from 0. Its items may be moved from: the
+// message is read from a value decoded for it alone.
+std::span<Variant> ReadList(Variant& value, const char* what) {
     if (!value.IsArray() || value.Array().DimCount() != 1 || value.Array().LowBound(1) != 0) {
         Malformed(std::string(what) + " is not a list");
     }
-    return value.Array().Elements();
+    return value.MutableArray().Elements();
 }
 
 std::int64_t ReadInteger(const Variant& value, const char* what, std::int64_t low,
@@ -58,7 +62,7 @@ void ExpectLength(std::span<const Variant> items, std::size_t length, const char
     }
 }
 
-Message ReadCall(std::span<const Variant> items) {
+Message ReadCall(std::span<Variant> items) {
     ExpectLength(items, 7, "a call");
     CallMessage call;
     call.id = ReadId(items[1], "the call id");
@@ -71,7 +75,7 @@ Message ReadCall(std::span<const Variant> items) {
         Malformed("the call has " + std::to_string(args.size()) + " arguments and " +
                   std::to_string(flags.size()) + " by-reference flags");
     }
-    call.args.assign(args.begin(), args.end());
+    call.args.assign(std::make_move_iterator(args.begin()), std::make_move_iterator(args.end()));
     for (const Variant& flag : flags) {
         if (flag.Kind() != VariantKind::Boolean) {
             Malformed("a by-reference flag is not a Boolean");
@@ -81,20 +85,73 @@ Message ReadCall(std::span<const Variant> items) {
     return call;
 }
 
-Message ReadResult(std::span<const Variant> items) {
+Message ReadResult(std::span<Variant> items) {
     ExpectLength(items, 4, "a result");
     ResultMessage result;
     result.id = ReadId(items[1], "the result id");
-    result.result = items[2];
+    result.result = std::move(items[2]);
     const auto values = ReadList(items[3], "the by-reference values");
-    result.byRefValues.assign(values.begin(), values.end());
+    result.byRefValues.assign(std::make_move_iterator(values.begin()),
+                              std::make_move_iterator(values.end()));
     return result;
+}
+
+Message ReadClose(std::span<Variant> items) {
+    ExpectLength(items, 3, "a close");
+    // A reason this side does not know yet is still a close.
+    const auto reason =
+        ReadInteger(items[1], "the close reason", 0, std::numeric_limits<std::int32_t>::max());
+    return CloseMessage{CloseReason(reason), ReadText(items[2], "the close text")};
+}
+
+// One unsigned MessagePack integer at data[at], as the encoder writes one.
+std::optional<std::uint64_t> PeekUnsigned(std::string_view data, std::size_t& at) {
+    if (at >= data.size()) {
+        return std::nullopt;
+    }
+    const auto lead = std::uint8_t(data[at++]);
+    if (lead <= 0x7f) {
+        return lead;
+    }
+    std::size_t width = 0;
+    switch (lead) {
+    case 0xcc:
+        width = 1;
+        break;
+    case 0xcd:
+        width = 2;
+        break;
+    case 0xce:
+        width = 4;
+        break;
+    case 0xcf:
+        width = 8;
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (data.size() - at < width) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        value = (value << 8) | std::uint8_t(data[at++]);
+    }
+    return value;
 }
 
 } // namespace
 
 std::uint32_t MessageId(const Message& message) {
-    return std::visit([](const auto& m) { return m.id; }, message);
+    return std::visit(
+        [](const auto& m) -> std::uint32_t {
+            if constexpr (std::is_same_v<std::decay_t<decltype(m)>, CloseMessage>) {
+                return 0;
+            } else {
+                return m.id;
+            }
+        },
+        message);
 }
 
 std::string EncodeMessage(const Message& message, const ObjectExporter& exporter) {
@@ -117,6 +174,9 @@ std::string EncodeMessage(const Message& message, const ObjectExporter& exporter
         Variant operator()(const ErrorMessage& m) const {
             return ListOf({kError, std::int64_t(m.id), m.message});
         }
+        Variant operator()(const CloseMessage& m) const {
+            return ListOf({kClose, std::int32_t(m.reason), m.message});
+        }
     };
     if (const auto* call = std::get_if<CallMessage>(&message);
         call != nullptr && call->byRef.size() != call->args.size()) {
@@ -125,13 +185,14 @@ std::string EncodeMessage(const Message& message, const ObjectExporter& exporter
     return EncodeVariant(std::visit(Builder{}, message), exporter);
 }
 
-Message DecodeMessage(std::string_view payload, const ObjectResolver& resolver) {
-    const Variant envelope = DecodeVariant(payload, resolver);
+Message DecodeMessage(std::string_view payload, const ObjectResolver& resolver,
+                      DecodeBudget* budget) {
+    Variant envelope = DecodeVariant(payload, resolver, budget);
     const auto items = ReadList(envelope, "the message");
     if (items.empty()) {
         Malformed("an empty message");
     }
-    switch (ReadInteger(items[0], "the message type", 0, 3)) {
+    switch (ReadInteger(items[0], "the message type", 0, kClose)) {
     case kCall:
         return ReadCall(items);
     case kResult:
@@ -139,10 +200,44 @@ Message DecodeMessage(std::string_view payload, const ObjectResolver& resolver) 
     case kError:
         ExpectLength(items, 3, "an error");
         return ErrorMessage{ReadId(items[1], "the error id"), ReadText(items[2], "the error text")};
+    case kClose:
+        return ReadClose(items);
     default:
         ExpectLength(items, 3, "an open request");
         return OpenMessage{ReadId(items[1], "the open id"), ReadText(items[2], "the ProgID")};
     }
+}
+
+std::optional<std::uint32_t> PeekMessageId(std::string_view payload) {
+    if (payload.empty()) {
+        return std::nullopt;
+    }
+    // The envelope's list header: fixarray, array 16 or array 32.
+    const auto lead = std::uint8_t(payload[0]);
+    std::size_t at = 1;
+    std::size_t count = 0;
+    if ((lead & 0xf0) == 0x90) {
+        count = lead & 0x0f;
+    } else if (lead == 0xdc || lead == 0xdd) {
+        const std::size_t width = lead == 0xdc ? 2 : 4;
+        if (payload.size() < 1 + width) {
+            return std::nullopt;
+        }
+        for (std::size_t i = 0; i < width; ++i) {
+            count = (count << 8) | std::uint8_t(payload[at++]);
+        }
+    } else {
+        return std::nullopt;
+    }
+    const auto type = PeekUnsigned(payload, at);
+    if (count < 3 || !type || (*type != kCall && *type != kOpen)) {
+        return std::nullopt;
+    }
+    const auto id = PeekUnsigned(payload, at);
+    if (!id || *id > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return std::uint32_t(*id);
 }
 
 } // namespace kvc::remote

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <asio.hpp>
+#include <atomic>
+#include <list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -18,77 +20,113 @@ namespace kvc::remote {
 namespace {
 
 using asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
 std::string ErrorText(const std::exception& error) {
     return error.what();
 }
 
+std::string Seconds(std::chrono::milliseconds time) {
+    const auto ms = time.count();
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
+// A thread started beyond ServerOptions::threads ends after this long without work.
+constexpr auto kSpareThreadIdle = std::chrono::seconds(5);
+constexpr auto kMaxAcceptDelay = std::chrono::milliseconds(1000);
+// A refused client is given this long to read its refusal and hang up; at most
+// kMaxRefusing at once, beyond which the connection closes as soon as the
+// refusal is written.
+constexpr auto kRefusalLinger = std::chrono::seconds(2);
+constexpr std::size_t kMaxRefusing = 64;
+// A buffer that held a large answer is given back rather than kept.
+constexpr std::size_t kKeptRoom = 64 * 1024;
+
+// The kinds of log line, each held to one a second.
+enum class LogKind { Refused, Idle, ReadTimeout, WriteTimeout, TooLarge, Count };
+
 } // namespace
 
 class Session;
-
-// Sessions are spread over workers, each an event loop run by one thread of
-// its own: a session's handlers never meet another thread, and a call needs
-// no hand-over between threads.
-struct Worker {
-    asio::io_context io{1};
-    asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
-};
+class Refusal;
 
 struct ServerCore : std::enable_shared_from_this<ServerCore> {
     explicit ServerCore(ServerOptions options)
         : options(std::move(options)), work(asio::make_work_guard(io)),
-          control(asio::make_strand(io)), acceptor(control), signals(control) {
-        const int count = std::max(1, this->options.threads);
-        for (int i = 0; i < count; ++i) {
-            workers.push_back(std::make_unique<Worker>());
-        }
-    }
-
-    asio::io_context& NextWorker() { return workers[nextWorker++ % workers.size()]->io; }
-    // Runs what is left on every loop, on the calling thread.
-    void Drain() {
-        io.restart();
-        io.run();
-        for (auto& worker : workers) {
-            worker->io.restart();
-            worker->io.run();
-        }
-    }
+          control(asio::make_strand(io)), acceptor(control), signals(control), acceptRetry(control),
+          decodePool(this->options.decodeMemory) {}
 
     void Accept();
+    void OnAcceptFailed(const asio::error_code& error);
+    void Refuse(tcp::socket socket);
     void Forget(Session* session);
+    void Forget(Refusal* refusal);
     void CloseEverything();
     OleClassFactory FindClass(std::string_view progId) const {
         auto it = classes.find(progId);
         return it == classes.end() ? OleClassFactory{} : it->second;
     }
 
+    // The serving threads: the first ones run the loop for good, the
+    // spares while there is work for them. With threadsMutex held.
+    void StartThread(bool spare);
+    void Serve(bool spare, std::list<std::thread>::iterator self);
+    void JoinThreads();
+    // Around every call: a call that leaves no thread free to serve the
+    // other sessions starts one more.
+    void EnterCall();
+    void LeaveCall() { inCalls.fetch_sub(1, std::memory_order_relaxed); }
+
+    void Log(const std::string& line);
+    void Log(LogKind kind, const std::string& line);
+
     ServerOptions options;
-    // The listener's and the signals' loop.
     asio::io_context io;
     asio::executor_work_guard<asio::io_context::executor_type> work;
-    std::vector<std::unique_ptr<Worker>> workers;
-    std::size_t nextWorker = 0; // used on the control strand only
     // The listener, the signals and stopping run on this strand, one at a time.
     asio::strand<asio::io_context::executor_type> control;
     tcp::acceptor acceptor;
     asio::signal_set signals;
+    asio::steady_timer acceptRetry;
+    std::chrono::milliseconds acceptDelay{0}; // on the control strand
+    int failedAccepts = 0;                    // on the control strand
     std::map<std::string, OleClassFactory, NameLess> classes;
-    std::vector<std::thread> threads;
     std::uint16_t port = 0;
+    DecodePool decodePool;
 
-    mutable std::mutex mutex; // guards sessions and stopping
+    mutable std::mutex threadsMutex; // guards threads, finished and running
+    std::list<std::thread> threads;
+    std::vector<std::list<std::thread>::iterator> finished;
+    std::atomic<int> running = 0;
+    std::atomic<int> inCalls = 0;
+
+    mutable std::mutex mutex; // guards sessions, refusals and stopping
     std::map<Session*, std::weak_ptr<Session>> sessions;
+    std::map<Refusal*, std::weak_ptr<Refusal>> refusals;
     bool stopping = false;
+
+    std::mutex logMutex; // guards the log and its pace
+    struct Pace {
+        Clock::time_point last{};
+        int heldBack = 0;
+    };
+    std::array<Pace, std::size_t(LogKind::Count)> pace{};
 };
 
 // One client: reads a frame, answers it, reads the next. Only one operation
-// is outstanding at a time, so a session needs no lock of its own.
+// is outstanding at a time, and the session's handlers run on its strand, so a
+// session needs no lock of its own.
+//
+// Its deadline depends on what it waits for: the idle time while no request
+// is under way, the read time from a request's first bytes, the write time
+// while an answer waits for the client to take it, none during a call. The
+// timer is not moved for each call: it fires at the deadline it was set for,
+// and then waits on if the deadline has moved later meanwhile.
 class Session : public std::enable_shared_from_this<Session> {
 public:
-    Session(tcp::socket socket, std::shared_ptr<ServerCore> server)
-        : socket_(std::move(socket)), server_(std::move(server)) {}
+    Session(tcp::socket socket, std::shared_ptr<ServerCore> server, std::string peer)
+        : socket_(std::move(socket)), server_(std::move(server)), peer_(std::move(peer)),
+          timer_(socket_.get_executor()) {}
 
     void Start() {
         asio::error_code error;
@@ -97,11 +135,10 @@ public:
             End();
             return;
         }
+        SetDeadline(Phase::Idle);
         Serve();
     }
     asio::any_io_executor Executor() { return socket_.get_executor(); }
-    // Answers go out at once rather than waiting to fill a packet.
-    void NoDelay(asio::error_code& error) { socket_.set_option(tcp::no_delay(true), error); }
     // From any thread: the close runs on the session's strand, never beside
     // one of its own handlers.
     void Close() {
@@ -109,6 +146,8 @@ public:
     }
 
 private:
+    enum class Phase { Idle, Reading, Calling, Writing };
+
     // Answers every whole frame received, then waits for more. An answer is
     // written straight away; only one the socket cannot take at once waits
     // for the event loop. Reading waits for the socket to be readable first:
@@ -116,7 +155,7 @@ private:
     // once would only find nothing, one system call per request for nothing.
     void Serve() {
         for (;;) {
-            std::optional<std::string> payload;
+            std::optional<std::string_view> payload;
             try {
                 payload = reader_.Next();
             } catch (const EWireError&) {
@@ -124,9 +163,16 @@ private:
                 return;
             }
             if (!payload) {
+                // A request begun is timed from its first bytes, not from each read.
+                if (reader_.Pending() == 0) {
+                    SetDeadline(Phase::Idle);
+                } else if (phase_ != Phase::Reading) {
+                    SetDeadline(Phase::Reading);
+                }
                 WaitForInput();
                 return;
             }
+            SetDeadline(Phase::Calling);
             if (!AnswerFrame(*payload) || !WriteAnswer()) {
                 return;
             }
@@ -161,17 +207,29 @@ private:
     }
 
     // Puts the answer of one request into out_; false when the request is
-    // not one and the client was dropped.
-    bool AnswerFrame(const std::string& body) {
+    // not one and the client was dropped. A request too large to decode is
+    // answered with the reason, by the id its first bytes carry.
+    bool AnswerFrame(std::string_view body) {
+        if (out_.capacity() > kKeptRoom) {
+            out_ = std::string();
+        }
+        out_.clear();
+        DecodeBudget budget(DecodeLimitFor(body.size()), &server_->decodePool);
         Message request;
         try {
-            request = DecodeMessage(body);
-        } catch (const EWireError&) {
-            End();
-            return false;
+            request = DecodeMessage(body, {}, &budget);
+        } catch (const EWireError& error) {
+            const std::optional<std::uint32_t> id = PeekMessageId(body);
+            if (budget.Refusal().empty() || !id) {
+                End();
+                return false;
+            }
+            server_->Log(LogKind::TooLarge, "refused a request of " + std::to_string(body.size()) +
+                                                " bytes from " + peer_ + ": " + error.Message());
+            AppendFrame(EncodeMessage(ErrorMessage{*id, error.Message()}), out_);
+            return true;
         }
         const Message answer = std::visit([this](auto& m) { return Answer(m); }, request);
-        out_.clear();
         try {
             AppendFrame(EncodeMessage(answer, Exporter()), out_);
         } catch (const EWireError& error) {
@@ -183,7 +241,7 @@ private:
 
     // Writes out_ as far as the socket takes it now; true when all of it
     // went. Otherwise the rest goes through the event loop, which serves on
-    // afterwards (or drops the client on an error).
+    // afterwards (or drops the client on an error or past the write time).
     bool WriteAnswer() {
         asio::error_code error;
         const std::size_t sent = socket_.write_some(asio::buffer(out_), error);
@@ -194,6 +252,7 @@ private:
         if (sent == out_.size()) {
             return true;
         }
+        SetDeadline(Phase::Writing);
         asio::async_write(socket_, asio::buffer(out_.data() + sent, out_.size() - sent),
                           [self = shared_from_this()](asio::error_code error, std::size_t) {
                               if (!error) {
@@ -211,6 +270,7 @@ private:
             return ErrorMessage{open.id, "Invalid class string: the server does not serve '" +
                                              open.progId + "'"};
         }
+        CallScope call(*server_);
         try {
             std::shared_ptr<Dispatch> object = factory();
             if (!object) {
@@ -233,6 +293,7 @@ private:
             args.push_back(call.byRef[i] ? DispatchArg::Ref(call.args[i])
                                          : DispatchArg(std::move(call.args[i])));
         }
+        CallScope scope(*server_);
         try {
             ResultMessage result{
                 call.id, objects_[call.target - 1]->Invoke(call.name, call.kind, args), {}};
@@ -247,9 +308,18 @@ private:
         }
     }
 
-    // A client only asks; answers and errors from it are out of place.
+    // A client only asks; answers, errors and closes from it are out of place.
     Message Answer(ResultMessage& m) { return ErrorMessage{m.id, "A client sends no results"}; }
     Message Answer(ErrorMessage& m) { return ErrorMessage{m.id, "A client sends no errors"}; }
+    Message Answer(CloseMessage&) { return ErrorMessage{0, "A client sends no closes"}; }
+
+    struct CallScope {
+        explicit CallScope(ServerCore& server) : server(server) { server.EnterCall(); }
+        ~CallScope() { server.LeaveCall(); }
+        CallScope(const CallScope&) = delete;
+        CallScope& operator=(const CallScope&) = delete;
+        ServerCore& server;
+    };
 
     ObjectExporter Exporter() {
         return [this](const std::shared_ptr<Dispatch>& object) -> std::uint32_t {
@@ -267,8 +337,100 @@ private:
         };
     }
 
+    std::chrono::milliseconds Limit(Phase phase) const {
+        switch (phase) {
+        case Phase::Idle:
+            return server_->options.idleTimeout;
+        case Phase::Reading:
+            return server_->options.readTimeout;
+        case Phase::Writing:
+            return server_->options.writeTimeout;
+        case Phase::Calling:
+            break;
+        }
+        return std::chrono::milliseconds(0);
+    }
+
+    void SetDeadline(Phase phase) {
+        phase_ = phase;
+        const std::chrono::milliseconds limit = Limit(phase);
+        if (limit.count() <= 0) {
+            deadline_ = Clock::time_point::max();
+            return;
+        }
+        phaseBegan_ = Clock::now();
+        deadline_ = phaseBegan_ + limit;
+        if (deadline_ < armedFor_) {
+            Arm(deadline_);
+        }
+    }
+
+    void Arm(Clock::time_point at) {
+        armedFor_ = at;
+        timer_.expires_at(at); // a wait pending is cancelled: its handler sees the old round
+        timer_.async_wait([self = shared_from_this(), round = ++round_](asio::error_code error) {
+            if (!error && round == self->round_) {
+                self->OnTimer();
+            }
+        });
+    }
+
+    void OnTimer() {
+        armedFor_ = Clock::time_point::max();
+        if (!socket_.is_open() || deadline_ == Clock::time_point::max()) {
+            return;
+        }
+        if (Clock::now() < deadline_) {
+            Arm(deadline_);
+            return;
+        }
+        TimedOut();
+    }
+
+    void TimedOut() {
+        const std::string limit = Seconds(Limit(phase_));
+        switch (phase_) {
+        case Phase::Idle: {
+            asio::error_code error;
+            if (socket_.available(error) > 0) {
+                // A request has just arrived: its read will find it.
+                SetDeadline(Phase::Reading);
+                return;
+            }
+            server_->Log(LogKind::Idle,
+                         "closed the session of " + peer_ + ": no request for " + limit);
+            SayGoodbye(CloseMessage{CloseReason::Idle,
+                                    "closed the session after " + limit + " without a request"});
+            break;
+        }
+        case Phase::Reading:
+            server_->Log(LogKind::ReadTimeout,
+                         "closed the session of " + peer_ + ": a request begun " + limit +
+                             " ago is incomplete (" + std::to_string(reader_.Pending()) +
+                             " bytes received)");
+            break;
+        case Phase::Writing:
+            server_->Log(LogKind::WriteTimeout,
+                         "closed the session of " + peer_ + ": an answer of " +
+                             std::to_string(out_.size()) + " bytes not taken within " + limit);
+            break;
+        case Phase::Calling:
+            return;
+        }
+        End();
+    }
+
+    // The last words of a session that is closed while nothing is under way;
+    // what the socket does not take at once is not waited for.
+    void SayGoodbye(const CloseMessage& close) {
+        const std::string frame = MakeFrame(EncodeMessage(close));
+        asio::error_code ignored;
+        socket_.write_some(asio::buffer(frame), ignored);
+    }
+
     void CloseNow() {
         asio::error_code ignored;
+        timer_.cancel();
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
     }
@@ -280,39 +442,163 @@ private:
 
     tcp::socket socket_;
     std::shared_ptr<ServerCore> server_;
+    std::string peer_;
     std::array<char, 16 * 1024> chunk_{};
     FrameReader reader_;
     std::string out_;
     std::vector<std::shared_ptr<Dispatch>> objects_;
+    asio::steady_timer timer_;
+    Phase phase_ = Phase::Idle;
+    Clock::time_point phaseBegan_{};
+    Clock::time_point deadline_ = Clock::time_point::max();
+    Clock::time_point armedFor_ = Clock::time_point::max(); // max: not armed
+    std::uint64_t round_ = 0;
+};
+
+// A connection over the session cap: told why, then given a moment to read it
+// and hang up. Closing at once, with the client's request still unread,
+// would reset the connection, and a reset may destroy the refusal before the
+// client reads it.
+class Refusal : public std::enable_shared_from_this<Refusal> {
+public:
+    Refusal(tcp::socket socket, std::shared_ptr<ServerCore> server)
+        : socket_(std::move(socket)), server_(std::move(server)), timer_(socket_.get_executor()) {}
+
+    void Start(const std::string& frame, bool linger) {
+        asio::error_code ignored;
+        socket_.non_blocking(true, ignored);
+        socket_.write_some(asio::buffer(frame), ignored); // a few bytes: the socket takes them
+        socket_.shutdown(tcp::socket::shutdown_send, ignored);
+        if (!linger) {
+            End();
+            return;
+        }
+        timer_.expires_after(kRefusalLinger);
+        timer_.async_wait([self = shared_from_this()](asio::error_code error) {
+            if (!error) {
+                self->End();
+            }
+        });
+        Drain();
+    }
+    asio::any_io_executor Executor() { return socket_.get_executor(); }
+    void Close() {
+        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->End(); });
+    }
+
+private:
+    // Reads and drops what the client sends until it hangs up.
+    void Drain() {
+        socket_.async_wait(tcp::socket::wait_read,
+                           [self = shared_from_this()](asio::error_code error) {
+                               if (error) {
+                                   self->End();
+                                   return;
+                               }
+                               std::array<char, 4096> scratch;
+                               self->socket_.read_some(asio::buffer(scratch), error);
+                               if (error && error != asio::error::would_block) {
+                                   self->End();
+                                   return;
+                               }
+                               self->Drain();
+                           });
+    }
+
+    void End() {
+        asio::error_code ignored;
+        timer_.cancel();
+        socket_.close(ignored);
+        server_->Forget(this);
+    }
+
+    tcp::socket socket_;
+    std::shared_ptr<ServerCore> server_;
+    asio::steady_timer timer_;
 };
 
 void ServerCore::Accept() {
     // Each session's socket gets its own strand: its handlers never run at once.
-    acceptor.async_accept(
-        NextWorker(), [self = shared_from_this()](asio::error_code error, tcp::socket socket) {
-            if (error) {
-                if (error == asio::error::operation_aborted || !self->acceptor.is_open()) {
-                    return;
-                }
-                self->Accept();
-                return;
+    acceptor.async_accept(asio::make_strand(io), [self = shared_from_this()](asio::error_code error,
+                                                                             tcp::socket socket) {
+        if (error) {
+            self->OnAcceptFailed(error);
+            return;
+        }
+        if (self->failedAccepts > 0) {
+            self->Log("accepting connections again after " + std::to_string(self->failedAccepts) +
+                      " failed attempts");
+            self->failedAccepts = 0;
+        }
+        asio::error_code ignored;
+        // Answers go out at once rather than waiting to fill a packet.
+        socket.set_option(tcp::no_delay(true), ignored);
+        const tcp::endpoint remote = socket.remote_endpoint(ignored);
+        std::string peer = remote.address().to_string() + ":" + std::to_string(remote.port());
+        std::shared_ptr<Session> session;
+        std::size_t open = 0;
+        {
+            std::lock_guard lock(self->mutex);
+            open = self->sessions.size();
+            if (self->stopping) {
+                return; // the socket closes as it goes out of scope
             }
-            std::shared_ptr<Session> session;
-            {
-                std::lock_guard lock(self->mutex);
-                if (!self->stopping && self->sessions.size() < self->options.maxSessions) {
-                    session = std::make_shared<Session>(std::move(socket), self);
-                    self->sessions.emplace(session.get(), session);
-                }
+            if (open < self->options.maxSessions) {
+                session = std::make_shared<Session>(std::move(socket), self, peer);
+                self->sessions.emplace(session.get(), session);
             }
-            if (session) {
-                asio::error_code ignored;
-                session->NoDelay(ignored);
-                // The session starts on its worker's thread, as all its handlers run.
-                asio::post(session->Executor(), [session] { session->Start(); });
-            } // otherwise the socket closes as it goes out of scope
+        }
+        if (session) {
+            // The session starts on its strand, as all its handlers run.
+            asio::post(session->Executor(), [session] { session->Start(); });
+        } else {
+            self->Log(LogKind::Refused, "refused a connection from " + peer + ": " +
+                                            std::to_string(open) + " sessions are open");
+            self->Refuse(std::move(socket));
+        }
+        self->Accept();
+    });
+}
+
+// Out of descriptors or memory, the listener stays ready and each accept
+// fails at once: accepting again straight away would spin for as long as the
+// shortage lasts. The connections waiting meanwhile stay in the backlog.
+void ServerCore::OnAcceptFailed(const asio::error_code& error) {
+    if (error == asio::error::operation_aborted || !acceptor.is_open()) {
+        return;
+    }
+    if (error == asio::error::connection_aborted) {
+        Accept(); // that connection alone is gone
+        return;
+    }
+    ++failedAccepts;
+    acceptDelay =
+        failedAccepts == 1
+            ? options.acceptRetryDelay
+            : std::min(acceptDelay * 2, std::max(kMaxAcceptDelay, options.acceptRetryDelay));
+    Log("cannot accept a connection (" + error.message() + "), attempt " +
+        std::to_string(failedAccepts) + "; trying again in " + std::to_string(acceptDelay.count()) +
+        " ms");
+    acceptRetry.expires_after(acceptDelay);
+    acceptRetry.async_wait([self = shared_from_this()](asio::error_code waited) {
+        if (!waited) {
             self->Accept();
-        });
+        }
+    });
+}
+
+void ServerCore::Refuse(tcp::socket socket) {
+    auto refusal = std::make_shared<Refusal>(std::move(socket), shared_from_this());
+    bool linger = false;
+    {
+        std::lock_guard lock(mutex);
+        linger = refusals.size() < kMaxRefusing;
+        refusals.emplace(refusal.get(), refusal);
+    }
+    const std::string frame = MakeFrame(EncodeMessage(CloseMessage{
+        CloseReason::TooManySessions, "refused the connection: too many sessions (at most " +
+                                          std::to_string(options.maxSessions) + " at once)"}));
+    asio::post(refusal->Executor(), [refusal, frame, linger] { refusal->Start(frame, linger); });
 }
 
 void ServerCore::Forget(Session* session) {
@@ -320,8 +606,14 @@ void ServerCore::Forget(Session* session) {
     sessions.erase(session);
 }
 
+void ServerCore::Forget(Refusal* refusal) {
+    std::lock_guard lock(mutex);
+    refusals.erase(refusal);
+}
+
 void ServerCore::CloseEverything() {
     std::vector<std::shared_ptr<Session>> open;
+    std::vector<std::shared_ptr<Refusal>> refusing;
     {
         std::lock_guard lock(mutex);
         stopping = true;
@@ -330,19 +622,116 @@ void ServerCore::CloseEverything() {
                 open.push_back(std::move(session));
             }
         }
+        for (auto& [key, weak] : refusals) {
+            if (auto refusal = weak.lock()) {
+                refusing.push_back(std::move(refusal));
+            }
+        }
     }
     asio::error_code ignored;
     acceptor.close(ignored);
     signals.cancel(ignored);
+    acceptRetry.cancel();
     for (auto& session : open) {
         session->Close();
     }
+    for (auto& refusal : refusing) {
+        refusal->Close();
+    }
     work.reset();
     io.stop();
-    for (auto& worker : workers) {
-        worker->work.reset();
-        worker->io.stop();
+}
+
+void ServerCore::StartThread(bool spare) {
+    // Spares that ended are joined here, so they do not pile up.
+    for (auto ended : finished) {
+        ended->join();
+        threads.erase(ended);
     }
+    finished.clear();
+    running.fetch_add(1, std::memory_order_relaxed);
+    threads.emplace_back();
+    const auto self = std::prev(threads.end());
+    *self = std::thread([core = shared_from_this(), spare, self] { core->Serve(spare, self); });
+}
+
+void ServerCore::Serve(bool spare, std::list<std::thread>::iterator self) {
+    if (!spare) {
+        io.run();
+    } else {
+        for (;;) {
+            if (io.run_one_for(kSpareThreadIdle) > 0) {
+                continue;
+            }
+            std::lock_guard lock(threadsMutex);
+            const int idle = running.load() - inCalls.load();
+            if (io.stopped() || idle > options.threads) {
+                running.fetch_sub(1, std::memory_order_relaxed);
+                finished.push_back(self);
+                return;
+            }
+        }
+    }
+    std::lock_guard lock(threadsMutex);
+    running.fetch_sub(1, std::memory_order_relaxed);
+}
+
+void ServerCore::EnterCall() {
+    const int busy = inCalls.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (busy < running.load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::lock_guard lock(threadsMutex);
+    if (running.load() > inCalls.load() || running.load() >= options.maxThreads || io.stopped()) {
+        return;
+    }
+    StartThread(true);
+}
+
+void ServerCore::JoinThreads() {
+    // A thread being joined may start a spare meanwhile: join until none is left.
+    for (;;) {
+        std::list<std::thread> all;
+        {
+            std::lock_guard lock(threadsMutex);
+            all.splice(all.end(), threads);
+            finished.clear();
+        }
+        if (all.empty()) {
+            return;
+        }
+        for (std::thread& thread : all) {
+            if (thread.joinable()) {
+                thread.join();
+            }
+        }
+    }
+}
+
+void ServerCore::Log(const std::string& line) {
+    if (!options.log) {
+        return;
+    }
+    std::lock_guard lock(logMutex);
+    options.log(line);
+}
+
+void ServerCore::Log(LogKind kind, const std::string& line) {
+    if (!options.log) {
+        return;
+    }
+    std::lock_guard lock(logMutex);
+    Pace& p = pace[std::size_t(kind)];
+    const auto now = Clock::now();
+    if (p.last != Clock::time_point{} && now - p.last < std::chrono::seconds(1)) {
+        ++p.heldBack;
+        return;
+    }
+    p.last = now;
+    options.log(p.heldBack == 0
+                    ? line
+                    : line + " (and " + std::to_string(p.heldBack) + " more like it before)");
+    p.heldBack = 0;
 }
 
 RpcServer::RpcServer(ServerOptions options)
@@ -379,10 +768,10 @@ void RpcServer::Start() {
         throw EInOutError("Cannot listen on " + impl_->options.address + ":" +
                           std::to_string(impl_->options.port) + ": " + error.code().message());
     }
-    impl_->Accept();
-    impl_->threads.emplace_back([impl = impl_] { impl->io.run(); });
-    for (auto& worker : impl_->workers) {
-        impl_->threads.emplace_back([impl = impl_, io = &worker->io] { io->run(); });
+    asio::post(impl_->control, [impl = impl_] { impl->Accept(); });
+    std::lock_guard lock(impl_->threadsMutex);
+    for (int i = 0; i < std::max(1, impl_->options.threads); ++i) {
+        impl_->StartThread(false);
     }
 }
 
@@ -395,25 +784,24 @@ void RpcServer::Shutdown() {
 }
 
 void RpcServer::Wait() {
-    for (std::thread& thread : impl_->threads) {
-        if (thread.joinable()) {
-            thread.join();
-        }
-    }
-    impl_->threads.clear();
+    impl_->JoinThreads();
 }
 
 void RpcServer::Stop() {
-    if (!impl_->threads.empty()) {
-        Shutdown();
-        Wait();
+    {
+        std::lock_guard lock(impl_->threadsMutex);
+        if (!impl_->threads.empty()) {
+            Shutdown();
+        }
     }
+    Wait();
     // CloseEverything may not have run (never started, or stopped by a signal
     // before the sessions were all closed); it is safe to run twice. Then the
     // handlers still queued on closed sockets run here, on this thread, so the
     // sessions they hold let go of the server.
     impl_->CloseEverything();
-    impl_->Drain();
+    impl_->io.restart();
+    impl_->io.run();
 }
 
 std::size_t RpcServer::SessionCount() const {

@@ -3,16 +3,31 @@
 // Open creates a fresh instance of the named class for that session only), so
 // one client's state, such as its last error text, is never another's.
 //
-// Every input is bounded: frame length, message shape, objects per session,
-// sessions at once. A client that sends anything malformed is disconnected;
-// the others go on being served. Stop (or SIGTERM with StopOnSignals) closes
-// the listener and every session and lets the worker threads finish.
+// Every input is bounded: frame length, the memory a request takes decoded
+// (wire_format.h; each request and all of them together), message shape,
+// objects per session, sessions at once, and the time a client may take. A
+// client that sends anything malformed is disconnected; one whose request is
+// too large to decode gets an error answer; the others go on being served.
+// A connection over the session cap is told so (a Close message) before it is
+// closed, as is a session closed for idleness. When the process runs out of
+// descriptors, the listener waits before accepting again instead of trying
+// at once and failing at once for as long as the shortage lasts.
+//
+// A call runs to its end on the thread that read it, which needs no hand-over
+// between threads; while calls keep every thread busy (submissions waiting
+// for their batch to commit), another thread is started for the other
+// sessions, so that no call waits for another session's call to end.
+//
+// Stop (or SIGTERM with StopOnSignals) closes the listener and every session
+// and lets the threads finish.
 #pragma once
 
 #include "runtime/class_registry.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,11 +39,29 @@ struct ServerOptions {
     // Loopback unless the operator asks for more.
     std::string address = "127.0.0.1";
     std::uint16_t port = 0; // 0: an ephemeral port, see RpcServer::Port
-    // Threads serving sessions, each with its own share of the sessions;
-    // one more thread listens.
+    // Threads serving the sessions and the listener; up to maxThreads while
+    // calls keep them all busy. Those started beyond threads end once idle.
     int threads = 2;
+    int maxThreads = 256;
     std::size_t maxSessions = 256;
     std::size_t maxObjectsPerSession = 64;
+    // A request must arrive whole within readTimeout of its first bytes; an
+    // answer must be taken by the client within writeTimeout; a session with
+    // no request under way is closed after idleTimeout. Zero: no limit.
+    std::chrono::milliseconds readTimeout{30'000};
+    std::chrono::milliseconds writeTimeout{30'000};
+    std::chrono::milliseconds idleTimeout{600'000};
+    // What the decoded requests in flight may take together.
+    std::size_t decodeMemory = std::size_t(256) << 20;
+    // The first wait after an accept failed for want of descriptors or
+    // memory; each failure in a row doubles it, up to a second.
+    std::chrono::milliseconds acceptRetryDelay{50};
+    // Told, one line each, what the server did about its clients: sessions
+    // closed for time, connections refused, requests too large, failed
+    // accepts. Called from the server's threads, never two at once. Lines
+    // about clients come at most once a second for each kind, the next one
+    // saying how many were held back; failed accepts are paced by their waits.
+    std::function<void(const std::string& line)> log;
 };
 
 class RpcServer {
@@ -43,8 +76,8 @@ public:
     // Stops the server on SIGTERM or SIGINT. Before Start.
     void StopOnSignals();
 
-    // Binds and listens, then serves on the worker threads. A bad address
-    // or a port in use raises EInOutError.
+    // Binds and listens, then serves on the threads. A bad address or a
+    // port in use raises EInOutError.
     void Start();
     // The port listened on (the ephemeral one when 0 was asked for).
     std::uint16_t Port() const;

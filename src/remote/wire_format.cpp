@@ -3,6 +3,7 @@
 #include "runtime/dispatch.h"
 #include "runtime/variant_array.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -15,6 +16,26 @@ namespace {
 
 // A variant array addresses its elements with 32-bit indexes.
 constexpr std::uint64_t kMaxArrayElements = std::numeric_limits<std::int32_t>::max();
+
+// What decoded values cost, as the budget charges them; each errs high so that
+// the charge bounds what is allocated. A heap block costs the allocator's
+// header and rounding besides its bytes; a text up to kShortText bytes lives
+// inside its Variant; an array is the Variant's shared VarArray and its
+// vector of elements.
+constexpr std::size_t kHeapBlock = 32;
+constexpr std::size_t kShortText = 15;
+constexpr std::size_t kArrayBytes = 64 + kHeapBlock;
+constexpr std::size_t kObjectBytes = 256;
+// The pool is drawn from in chunks, not for each value.
+constexpr std::size_t kPoolChunk = 64 * 1024;
+
+constexpr std::size_t TextBytes(std::size_t size) {
+    return size > kShortText ? size + 1 + kHeapBlock : 0;
+}
+
+std::string MiB(std::size_t bytes) {
+    return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MiB";
+}
 
 // msgpack's packer writes through any object with write(data, size).
 struct StringSink {
@@ -162,8 +183,8 @@ private:
 // its own stack, so depth and sizes are bounded here, not by recursion.
 class DecodingVisitor : public msgpack::null_visitor {
 public:
-    DecodingVisitor(std::size_t inputSize, const ObjectResolver& resolver)
-        : inputSize_(inputSize), resolver_(resolver) {}
+    DecodingVisitor(std::size_t inputSize, const ObjectResolver& resolver, DecodeBudget& budget)
+        : inputSize_(inputSize), resolver_(resolver), budget_(budget) {}
 
     bool visit_nil() { return Emit(Variant::Null()); }
     bool visit_boolean(bool v) { return Emit(Variant(v)); }
@@ -177,7 +198,7 @@ public:
     bool visit_float32(float v) { return Emit(Variant(double(v))); }
     bool visit_float64(double v) { return Emit(Variant(v)); }
     bool visit_str(const char* v, std::uint32_t size) {
-        return Emit(Variant(std::string(v, size)));
+        return Charge(TextBytes(size)) && Emit(Variant(std::string(v, size)));
     }
     bool visit_bin(const char*, std::uint32_t) {
         return Fail("binary data, which no Variant holds");
@@ -195,6 +216,9 @@ public:
             return Fail("an array of " + std::to_string(count) + " elements in " +
                         std::to_string(inputSize_) + " bytes");
         }
+        if (!Charge(kArrayBytes + kHeapBlock + std::size_t(count) * sizeof(Variant))) {
+            return false;
+        }
         open_.push_back(OpenArray{count, {}, {}});
         open_.back().items.reserve(count);
         return true;
@@ -210,6 +234,9 @@ public:
     const std::string& Error() const { return error_; }
     Variant TakeRoot() { return std::move(*root_); }
 
+    // The root's own Variant.
+    bool Start() { return Charge(sizeof(Variant)); }
+
 private:
     struct OpenArray {
         std::uint32_t declared;
@@ -223,6 +250,8 @@ private:
         }
         return false;
     }
+
+    bool Charge(std::size_t bytes) { return bytes == 0 || budget_.Take(bytes); }
 
     bool EmitInteger(std::int64_t v) {
         if (v >= std::numeric_limits<std::int32_t>::min() &&
@@ -248,6 +277,7 @@ private:
 
     std::size_t inputSize_;
     const ObjectResolver& resolver_;
+    DecodeBudget& budget_;
     std::size_t declared_ = 0;
     std::vector<OpenArray> open_;
     std::optional<Variant> root_;
@@ -279,7 +309,8 @@ bool DecodingVisitor::visit_ext(const char* v, std::uint32_t size) {
         if (length < 4) {
             return Fail("a byte string without its code page");
         }
-        return Emit(Variant::Ansi(std::string(data + 4, length - 4), GetBigEndian32(data)));
+        return Charge(TextBytes(length - 4)) &&
+               Emit(Variant::Ansi(std::string(data + 4, length - 4), GetBigEndian32(data)));
     case WireExt::Bounds:
         return ReadBounds(data, length);
     case WireExt::Dispatch:
@@ -317,6 +348,10 @@ bool DecodingVisitor::ReadBounds(const char* data, std::uint32_t size) {
         return Fail("array bounds for " + std::to_string(count) + " elements on an array of " +
                     std::to_string(open_.back().declared - 1));
     }
+    // Two dimensions are laid out in an array of their own (BuildArray).
+    if (bounds.size() == 2 && !Charge(kArrayBytes + kHeapBlock + count * sizeof(Variant))) {
+        return false;
+    }
     open_.back().bounds = std::move(bounds);
     return true;
 }
@@ -327,6 +362,9 @@ bool DecodingVisitor::ReadDispatch(const char* data, std::uint32_t size) {
     }
     if (size < 4) {
         return Fail("an object reference of " + std::to_string(size) + " bytes");
+    }
+    if (!Charge(kObjectBytes + TextBytes(size - 4))) {
+        return false;
     }
     const std::uint32_t id = GetBigEndian32(data);
     std::string className(data + 4, size - 4);
@@ -368,6 +406,48 @@ VarArray DecodingVisitor::BuildArray(std::vector<Variant> items,
 
 } // namespace
 
+bool DecodePool::Take(std::size_t bytes) {
+    std::size_t used = used_.load(std::memory_order_relaxed);
+    do {
+        if (bytes > capacity_ - std::min(used, capacity_)) {
+            return false;
+        }
+    } while (!used_.compare_exchange_weak(used, used + bytes, std::memory_order_relaxed));
+    return true;
+}
+
+void DecodePool::Give(std::size_t bytes) {
+    used_.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+DecodeBudget::~DecodeBudget() {
+    if (pool_ != nullptr && drawn_ > 0) {
+        pool_->Give(drawn_);
+    }
+}
+
+bool DecodeBudget::Take(std::size_t bytes) {
+    if (!refusal_.empty()) {
+        return false;
+    }
+    if (bytes > limit_ - used_) {
+        refusal_ = "The value is too large to decode: it would take more than " + MiB(limit_) +
+                   " of memory";
+        return false;
+    }
+    if (pool_ != nullptr && used_ + bytes > drawn_) {
+        const std::size_t more = std::max(kPoolChunk, used_ + bytes - drawn_);
+        if (!pool_->Take(more)) {
+            refusal_ = "The server is short of memory for requests: " + MiB(pool_->InUse()) +
+                       " of its " + MiB(pool_->Capacity()) + " are taken; try again later";
+            return false;
+        }
+        drawn_ += more;
+    }
+    used_ += bytes;
+    return true;
+}
+
 void EncodeVariant(const Variant& value, std::string& out, const ObjectExporter& exporter) {
     Encoder(out, exporter).Put(value, 0);
 }
@@ -378,13 +458,22 @@ std::string EncodeVariant(const Variant& value, const ObjectExporter& exporter) 
     return out;
 }
 
-Variant DecodeVariant(std::string_view bytes, const ObjectResolver& resolver) {
+Variant DecodeVariant(std::string_view bytes, const ObjectResolver& resolver,
+                      DecodeBudget* budget) {
     if (bytes.empty()) {
         throw EWireError("Bad value on the wire: no bytes");
     }
-    DecodingVisitor visitor(bytes.size(), resolver);
+    std::optional<DecodeBudget> own;
+    if (budget == nullptr) {
+        budget = &own.emplace(DecodeLimitFor(bytes.size()));
+    }
+    DecodingVisitor visitor(bytes.size(), resolver, *budget);
     std::size_t offset = 0;
-    const bool parsed = msgpack::parse(bytes.data(), bytes.size(), offset, visitor);
+    const bool parsed =
+        visitor.Start() && msgpack::parse(bytes.data(), bytes.size(), offset, visitor);
+    if (!budget->Refusal().empty()) {
+        throw EWireError(budget->Refusal());
+    }
     if (!parsed) {
         throw EWireError("Bad value on the wire: " + (visitor.Error().empty()
                                                           ? std::string("malformed MessagePack")

@@ -23,11 +23,23 @@
 // The decoder is written for hostile input: maps, bin, unknown extensions,
 // element counts the bytes cannot hold, nesting deeper than kMaxWireNesting
 // and bytes left over are refused with EWireError, never a crash.
+//
+// Nor may a few bytes cost much memory. A value takes more room decoded than
+// on the wire (an Integer of one byte is a Variant of 48 bytes, an empty array
+// of one byte about 130), so each decoding has a budget: it is charged what it
+// allocates, an estimate that errs high, and is refused with EWireError before
+// the charge would pass its limit. By default the limit of n bytes is
+// DecodeLimitFor(n), 1 MiB and 8 bytes for each one of the input: a frame of
+// 16 MiB decodes within 129 MiB, whatever it holds. A server also draws every
+// decoding from one DecodePool, which bounds what its requests in flight take
+// together.
 #pragma once
 
 #include "runtime/exceptions.h"
 #include "runtime/variant.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +53,60 @@ KVC_DECLARE_EXCEPTION(EWireError, Exception);
 
 // Arrays may nest this deep (a request nests three levels).
 inline constexpr int kMaxWireNesting = 64;
+
+// A request of the system is a few kilobytes of short texts and numbers,
+// which the allowance covers whatever their shape; large values are texts,
+// which take little more than their bytes.
+inline constexpr std::size_t kDecodeAllowance = std::size_t(1) << 20;
+inline constexpr std::size_t kDecodeBytesPerWireByte = 8;
+constexpr std::size_t DecodeLimitFor(std::size_t wireBytes) {
+    return kDecodeAllowance + kDecodeBytesPerWireByte * wireBytes;
+}
+
+// Memory shared by many decodings at once; any thread may take and give.
+class DecodePool {
+public:
+    explicit DecodePool(std::size_t capacity) : capacity_(capacity) {}
+    DecodePool(const DecodePool&) = delete;
+    DecodePool& operator=(const DecodePool&) = delete;
+
+    // False, taking nothing, when fewer than bytes are left.
+    bool Take(std::size_t bytes);
+    void Give(std::size_t bytes);
+    std::size_t InUse() const { return used_.load(std::memory_order_relaxed); }
+    std::size_t Capacity() const { return capacity_; }
+
+private:
+    const std::size_t capacity_;
+    std::atomic<std::size_t> used_{0};
+};
+
+// What one decoding may allocate: up to limit, and drawn from pool when one
+// is given. What it drew goes back to the pool when the budget goes, so a
+// server keeps the budget for as long as the decoded request lives.
+class DecodeBudget {
+public:
+    explicit DecodeBudget(std::size_t limit, DecodePool* pool = nullptr)
+        : limit_(limit), pool_(pool) {}
+    ~DecodeBudget();
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
+
+    // Charges bytes; false (charging nothing) when that would pass the limit
+    // or the pool is short. The reason is then Refusal's.
+    bool Take(std::size_t bytes);
+    std::size_t Used() const { return used_; }
+    std::size_t Limit() const { return limit_; }
+    // Empty while every charge was granted.
+    const std::string& Refusal() const { return refusal_; }
+
+private:
+    std::size_t limit_;
+    DecodePool* pool_;
+    std::size_t used_ = 0;
+    std::size_t drawn_ = 0; // from the pool, in chunks ahead of used_
+    std::string refusal_;
+};
 
 enum class WireExt : std::int8_t {
     Empty = 1,
@@ -65,6 +131,9 @@ std::string EncodeVariant(const Variant& value, const ObjectExporter& exporter =
 
 // Reads exactly one value that fills all of bytes. Without a resolver, object
 // references become unbound stand-ins (MakeUnboundDispatch of runtime/dispatch.h).
-Variant DecodeVariant(std::string_view bytes, const ObjectResolver& resolver = {});
+// Without a budget the value may take DecodeLimitFor(bytes.size()); a value
+// over its budget raises EWireError with the budget's refusal.
+Variant DecodeVariant(std::string_view bytes, const ObjectResolver& resolver = {},
+                      DecodeBudget* budget = nullptr);
 
 } // namespace kvc::remote

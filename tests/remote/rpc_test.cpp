@@ -1,4 +1,5 @@
 #include "remote/framing.h"
+#include "remote/raw_socket.h"
 #include "remote/rpc_connection.h"
 #include "remote/rpc_message.h"
 #include "remote/rpc_server.h"
@@ -6,14 +7,9 @@
 #include "runtime/exceptions.h"
 #include "runtime/variant_array.h"
 
-#include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <sys/time.h>
 #include <thread>
-#include <unistd.h>
 
 namespace kvc::remote {
 namespace {
@@ -151,48 +147,7 @@ TEST(RpcConnect, RefusedConnectionRaises) {
     EXPECT_THROW(RpcConnection::Connect("127.0.0.1", port, std::chrono::seconds(5)), EOleError);
 }
 
-// A raw socket for what a well-behaved client never sends.
-class RawSocket {
-public:
-    explicit RawSocket(std::uint16_t port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        timeval timeout{20, 0};
-        setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~RawSocket() { close(fd_); }
-    RawSocket(const RawSocket&) = delete;
-    RawSocket& operator=(const RawSocket&) = delete;
-
-    bool Connected() const { return connected_; }
-    void Send(const std::string& bytes) {
-        ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), 0), ssize_t(bytes.size()));
-    }
-    // True when the server closed the connection (end of stream), false on
-    // data or timeout.
-    bool ClosedByPeer() {
-        char byte = 0;
-        return recv(fd_, &byte, 1, 0) == 0;
-    }
-    std::string ReadFrame() {
-        std::string header(4, '\0');
-        if (recv(fd_, header.data(), 4, MSG_WAITALL) != 4) {
-            return {};
-        }
-        std::string body(ReadFrameLength(header.data()), '\0');
-        if (recv(fd_, body.data(), body.size(), MSG_WAITALL) != ssize_t(body.size())) {
-            return {};
-        }
-        return body;
-    }
-
-private:
-    int fd_;
-    bool connected_ = false;
-};
+using test_servers::RawSocket;
 
 std::string DeepPayload() {
     return std::string(5000, '\x91') + "\x01";

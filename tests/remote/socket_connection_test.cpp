@@ -38,11 +38,15 @@ private:
 // started again on the same port.
 class ServedCounter {
 public:
-    explicit ServedCounter(std::uint16_t port = 0) { Start(port); }
+    explicit ServedCounter(std::uint16_t port = 0, std::size_t maxSessions = 256)
+        : maxSessions_(maxSessions) {
+        Start(port);
+    }
 
     void Start(std::uint16_t port) {
         ServerOptions options;
         options.port = port;
+        options.maxSessions = maxSessions_;
         server_.emplace(options);
         server_->Host(kProgId, [] { return std::make_shared<CounterObject>("socket"); });
         server_->Start();
@@ -55,6 +59,7 @@ public:
 private:
     std::optional<RpcServer> server_;
     std::uint16_t port_ = 0;
+    std::size_t maxSessions_;
 };
 
 // A port that nothing listens on: one a server had and gave up.
@@ -181,6 +186,28 @@ INSTANTIATE_TEST_SUITE_P(
                     BadSetup{"class not served", "127.0.0.1", "Test.Missing",
                              "does not serve 'Test.Missing'"}),
     NameFromLabel<BadSetup>);
+
+// A server over its session cap says so before it closes the connection, and
+// the form's connection raises the server's reason, not a broken link.
+TEST_F(SocketConnectionTest, AServerOverItsSessionCapRefusesAndTheConnectionSaysWhy) {
+    ServedCounter full(0, 1);
+    TSocketConnection& holder = Connection(full.Port());
+    holder.Open();
+    TOwned<TSocketConnection> refused = MakeUnique<TSocketConnection>();
+    refused->SetAddress("127.0.0.1");
+    refused->SetPort(full.Port());
+    refused->SetServerName(kProgId);
+    try {
+        refused->Open();
+        FAIL() << "no refusal";
+    } catch (const EOleError& error) {
+        EXPECT_EQ(error.Message(), "The server at 127.0.0.1:" + std::to_string(full.Port()) +
+                                       " refused the connection: too many sessions (at most 1 "
+                                       "at once)");
+    }
+    EXPECT_FALSE(refused->GetConnected());
+    EXPECT_EQ(Call(holder.AppServer(), "Next"), Variant(1));
+}
 
 TEST_F(SocketConnectionTest, AnInProcessClassIsNotUsedByTheConnection) {
     // The form, not the connection, decides to create a local server object;

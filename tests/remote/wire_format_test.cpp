@@ -189,7 +189,7 @@ TEST(Framing, RoundTripThroughReaderInPieces) {
     for (char byte : stream) {
         reader.Feed(std::string_view(&byte, 1));
         while (auto payload = reader.Next()) {
-            payloads.push_back(*payload);
+            payloads.emplace_back(*payload);
         }
     }
     ASSERT_EQ(payloads.size(), 2u);
@@ -244,6 +244,28 @@ TEST(RpcMessage, OtherMessagesRoundTrip) {
         DecodeMessage(EncodeMessage(OpenMessage{0xFFFFFFFFu, "ReportCounterS.dmReportCounter"})));
     EXPECT_EQ(open.id, 0xFFFFFFFFu);
     EXPECT_EQ(open.progId, "ReportCounterS.dmReportCounter");
+    const Message close = DecodeMessage(
+        EncodeMessage(CloseMessage{CloseReason::Idle, "closed the session after 600 s"}));
+    ASSERT_TRUE(std::holds_alternative<CloseMessage>(close));
+    EXPECT_EQ(std::get<CloseMessage>(close).reason, CloseReason::Idle);
+    EXPECT_EQ(std::get<CloseMessage>(close).message, "closed the session after 600 s");
+    EXPECT_EQ(MessageId(close), 0u) << "a close answers no request";
+}
+
+// The id of a request is read from its first bytes, whatever width the
+// encoder gave it; anything but a call or an open has none.
+TEST(RpcMessage, PeekMessageIdReadsTheIdOfARequestAlone) {
+    for (const std::uint32_t id : {0u, 127u, 128u, 255u, 256u, 65535u, 65536u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(PeekMessageId(EncodeMessage(OpenMessage{id, "X.Y"})), id);
+        EXPECT_EQ(PeekMessageId(EncodeMessage(CallMessage{id, 1, InvokeKind::Method, "M", {}, {}})),
+                  id);
+    }
+    EXPECT_EQ(PeekMessageId(EncodeMessage(ResultMessage{3, Variant(1), {}})), std::nullopt);
+    EXPECT_EQ(PeekMessageId(EncodeMessage(ErrorMessage{3, "no"})), std::nullopt);
+    for (const std::string& bytes :
+         {""s, "\x97"s, "\x97\x00"s, "\x92\x00\x05"s, "\x01"s, "\xdc\x00"s, "\x93\x00\xcd\x01"s}) {
+        EXPECT_EQ(PeekMessageId(bytes), std::nullopt) << ToJson(Variant(bytes));
+    }
 }
 
 TEST(RpcMessage, MalformedEnvelopesAreRefused) {
@@ -258,6 +280,9 @@ TEST(RpcMessage, MalformedEnvelopesAreRefused) {
         VarArrayOf({0, 1, 1, 0, "Name", VarArrayOf({1}), VarArrayOf({})}),
         VarArrayOf({0, 1, 1, 0, "Name", VarArrayOf({1}), VarArrayOf({1})}),
         VarArrayOf({1, 1, 0, Bounded({}, 1)}),
+        VarArrayOf({4, 1}),
+        VarArrayOf({4, 1, 5}),
+        VarArrayOf({4, -1, "x"}),
     };
     for (const Variant& envelope : cases) {
         EXPECT_THROW(DecodeMessage(EncodeVariant(envelope)), EWireError) << ToJson(envelope);
