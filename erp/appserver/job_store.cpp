@@ -202,6 +202,27 @@ struct JobStore::SubmitStatements {
     Statement insert;
 };
 
+// The reads a session makes at launch, prepared once on the connection they
+// go through.
+struct JobStore::ReadStatements {
+    explicit ReadStatements(sqlite3* db)
+        : rights(db, "SELECT rights, rights_value, restriction, restriction_items "
+                     "FROM user_rights WHERE database_id = ? AND user_id = ? "
+                     "AND program_code IN (?, '*') ORDER BY program_code = '*' LIMIT 1"),
+          schemes(db, "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, "
+                      "VCONDITION FROM schemes WHERE CREATOR = ? AND PROGRAMME = ? "
+                      "ORDER BY NCONDITION") {}
+    Statement rights;
+    Statement schemes;
+};
+
+JobStore::ReadStatements& JobStore::Reading::Statements() {
+    if (!*statements) {
+        *statements = std::make_unique<ReadStatements>(db);
+    }
+    return **statements;
+}
+
 struct JobStore::PendingSubmit {
     explicit PendingSubmit(JobRecord* job) : job(job) {}
 
@@ -238,7 +259,20 @@ JobStore::JobStore(const std::string& path, Durability durability) : path_(path)
         submit_ = std::make_unique<SubmitStatements>(db_);
         checkpointer_ = std::make_unique<WalCheckpointer>(path);
         checkpointer_->Attach(db_, mutex_);
+        if (sqlite3_open_v2(path.c_str(), &reader_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                            nullptr) != SQLITE_OK) {
+            throw EInOutError(reader_ != nullptr ? sqlite3_errmsg(reader_) : "out of memory");
+        }
+        sqlite3_busy_timeout(reader_, 10000);
+        if (sqlite3_exec(reader_, "PRAGMA query_only=1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            throw EInOutError(sqlite3_errmsg(reader_));
+        }
     } catch (const EInOutError& error) {
+        sqlite3_close(reader_);
+        if (checkpointer_) {
+            sqlite3_wal_hook(db_, nullptr, nullptr);
+            checkpointer_.reset();
+        }
         submit_.reset(); // a connection with live statements would not close
         sqlite3_close(db_);
         throw EInOutError("Cannot open the job database " + path + ": " + error.Message());
@@ -265,10 +299,19 @@ JobStore::JobStore(const std::string& path, ForReading) : path_(path) {
 }
 
 JobStore::~JobStore() {
+    read_.reset(); // statements before the connection
+    sqlite3_close(reader_);
     sqlite3_wal_hook(db_, nullptr, nullptr);
     checkpointer_.reset();
     submit_.reset(); // statements before the connection
     sqlite3_close(db_);
+}
+
+JobStore::Reading JobStore::ForRead() const {
+    if (reader_ == nullptr) {
+        return {std::unique_lock(mutex_), db_, &read_};
+    }
+    return {std::unique_lock(readMutex_), reader_, &read_};
 }
 
 void JobStore::Execute(const char* sql) const {
@@ -460,9 +503,10 @@ JobRecord JobStore::ReadJob(sqlite3_stmt* raw) const {
 }
 
 std::vector<JobRecord> JobStore::Jobs() const {
-    std::lock_guard lock(mutex_);
+    const Reading reading = ForRead();
     Statement query(
-        db_, (std::string("SELECT ") + kJobColumns + " FROM jobs ORDER BY job_number").c_str());
+        reading.db,
+        (std::string("SELECT ") + kJobColumns + " FROM jobs ORDER BY job_number").c_str());
     std::vector<JobRecord> jobs;
     while (query.Step()) {
         jobs.push_back(ReadJob(query.Raw()));
@@ -471,9 +515,10 @@ std::vector<JobRecord> JobStore::Jobs() const {
 }
 
 std::optional<JobRecord> JobStore::FindJob(const std::string& jobNumber) const {
-    std::lock_guard lock(mutex_);
+    const Reading reading = ForRead();
     Statement query(
-        db_, (std::string("SELECT ") + kJobColumns + " FROM jobs WHERE job_number = ?").c_str());
+        reading.db,
+        (std::string("SELECT ") + kJobColumns + " FROM jobs WHERE job_number = ?").c_str());
     query.Bind(1, jobNumber);
     if (!query.Step()) {
         return std::nullopt;
@@ -482,9 +527,9 @@ std::optional<JobRecord> JobStore::FindJob(const std::string& jobNumber) const {
 }
 
 std::vector<JobStatusRecord> JobStore::StatusUpdates(const std::string& jobNumber) const {
-    std::lock_guard lock(mutex_);
-    Statement query(db_, "SELECT job_number, status, message, reported_at, recorded_at "
-                         "FROM job_status WHERE job_number = ? ORDER BY id");
+    const Reading reading = ForRead();
+    Statement query(reading.db, "SELECT job_number, status, message, reported_at, recorded_at "
+                                "FROM job_status WHERE job_number = ? ORDER BY id");
     query.Bind(1, jobNumber);
     std::vector<JobStatusRecord> updates;
     while (query.Step()) {
@@ -556,10 +601,9 @@ JobStore::RenameOutcome JobStore::RenameScheme(const std::string& creator,
 
 std::vector<SchemeRecord> JobStore::Schemes(const std::string& creator,
                                             const std::string& program) const {
-    std::lock_guard lock(mutex_);
-    Statement query(db_, "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, "
-                         "VCONDITION FROM schemes WHERE CREATOR = ? AND PROGRAMME = ? "
-                         "ORDER BY NCONDITION");
+    Reading reading = ForRead();
+    Statement& query = reading.Statements().schemes;
+    ResetOnExit reset(query);
     query.Bind(1, creator).Bind(2, program);
     std::vector<SchemeRecord> schemes;
     while (query.Step()) {
@@ -571,10 +615,9 @@ std::vector<SchemeRecord> JobStore::Schemes(const std::string& creator,
 
 std::optional<UserRights> JobStore::FindRights(const std::string& database, const std::string& user,
                                                const std::string& program) const {
-    std::lock_guard lock(mutex_);
-    Statement query(db_, "SELECT rights, rights_value, restriction, restriction_items "
-                         "FROM user_rights WHERE database_id = ? AND user_id = ? "
-                         "AND program_code IN (?, '*') ORDER BY program_code = '*' LIMIT 1");
+    Reading reading = ForRead();
+    Statement& query = reading.Statements().rights;
+    ResetOnExit reset(query);
     query.Bind(1, database).Bind(2, user).Bind(3, program);
     if (!query.Step()) {
         return std::nullopt;

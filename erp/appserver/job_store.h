@@ -10,7 +10,10 @@
 // being killed; Durability::Power also syncs every commit to the disk, which
 // survives a power loss at the price of one disk flush per submission.
 //
-// One store serves every session of a server: its calls are serialised.
+// One store serves every session of a server. Its writes are serialised on
+// one connection; reads go through a connection of their own, so that a read
+// is served beside a batch being written instead of after it (WAL lets readers
+// beside the writer) and sees every commit made before it began.
 #pragma once
 
 #include "erp/appserver/wal_checkpointer.h"
@@ -132,9 +135,24 @@ private:
     void InsertJob(PendingSubmit& pending);
     void Execute(const char* sql) const;
     JobRecord ReadJob(sqlite3_stmt* row) const;
+    // The connection to read through, held for the reader, with its
+    // statements (made on first use: a store open for reading may lack tables).
+    struct ReadStatements;
+    struct Reading {
+        std::unique_lock<std::mutex> lock;
+        sqlite3* db;
+        std::unique_ptr<ReadStatements>* statements;
+        ReadStatements& Statements();
+    };
+    Reading ForRead() const;
 
     mutable std::mutex mutex_; // guards the database connection
     sqlite3* db_ = nullptr;
+    // Reads of a store open for writing; a store open for reading reads
+    // through db_.
+    mutable std::mutex readMutex_;
+    sqlite3* reader_ = nullptr;
+    mutable std::unique_ptr<ReadStatements> read_;
     // Submissions waiting for the next batch; one caller at a time writes a
     // batch while the others wait for theirs.
     std::mutex queueMutex_;
