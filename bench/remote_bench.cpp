@@ -3,13 +3,23 @@
 //   BM_RequestRoundTrip        one client, one request at a time
 //   BM_RequestThroughput/4     four clients at once; target 20,000 requests/s
 //   BM_RequestInProcess        the same call without the socket
+//   BM_CallBesideSubmissions/N/MS
+//                              one client's GetPower calls while N others
+//                              submit, each every MS milliseconds (0: as fast
+//                              as it can): the call's p50 and p99 in
+//                              microseconds; target p99 with 50 submitting
+//                              within 5x of its p99 with none
 #include "erp/appserver/job_store.h"
 #include "erp/appserver/report_counter.h"
 #include "erp/appserver/sample_request.h"
 #include "remote/rpc_connection.h"
 #include "remote/rpc_server.h"
+#include "runtime/variant_array.h"
 
+#include <algorithm>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <sys/resource.h>
 #include <thread>
@@ -32,9 +42,9 @@ double ProcessCpuMicros() {
 // A served report-counter over a fresh database, for one benchmark run.
 class ServedReportCounter {
 public:
-    explicit ServedReportCounter(int threads = 2)
+    explicit ServedReportCounter(int threads = 2, std::size_t maxSessions = 256)
         : dir_(fs::temp_directory_path() / ("kvc_remote_bench_" + std::to_string(getpid()))),
-          server_(Options(threads)) {
+          server_(Options(threads, maxSessions)) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         auto store = std::make_shared<kvc::erp::JobStore>((dir_ / "jobs.db").string());
@@ -54,9 +64,10 @@ public:
     }
 
 private:
-    static kvc::remote::ServerOptions Options(int threads) {
+    static kvc::remote::ServerOptions Options(int threads, std::size_t maxSessions) {
         kvc::remote::ServerOptions options;
         options.threads = threads;
+        options.maxSessions = maxSessions;
         return options;
     }
 
@@ -127,5 +138,73 @@ void BM_RequestThroughput(benchmark::State& state) {
         (ProcessCpuMicros() - cpuBefore) / double(state.iterations() * clients * kPerClient);
 }
 BENCHMARK(BM_RequestThroughput)->Arg(4)->UseRealTime();
+
+// Another client's calls beside a crowd of submissions, as the daemon runs
+// by default (four threads): what one user waits for a call that writes
+// nothing while others' jobs are being written. Each call is timed alone. A
+// crowd that submits without pause keeps both cores busy, its own client side
+// included, which clients on other machines would not; a paced one leaves the
+// server room, as real users do, and starts spread over one interval.
+void BM_CallBesideSubmissions(benchmark::State& state) {
+    const auto submitters = int(state.range(0));
+    const auto interval = std::chrono::milliseconds(state.range(1));
+    ServedReportCounter served(4);
+    auto probe = served.Open();
+    const kvc::Variant query = kvc::VarArrayOf({"DEMO", "001", "WVTR57", ""});
+    const kvc::Variant request = kvc::erp::MakeSampleRequest();
+    std::atomic<bool> stop = false;
+    std::atomic<long> submitted = 0;
+    std::vector<std::thread> crowd;
+    for (int c = 0; c < submitters; ++c) {
+        crowd.emplace_back([&, c] {
+            auto server = served.Open();
+            auto next = std::chrono::steady_clock::now() + interval * c / submitters;
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (interval.count() > 0) {
+                    std::this_thread::sleep_until(next);
+                    next += interval;
+                }
+                benchmark::DoNotOptimize(server->Call("Request", {request}));
+                submitted.fetch_add(1, std::memory_order_relaxed);
+            }
+        });
+    }
+    // The crowd is at work before the first timed call.
+    while (submitted.load() < 2L * submitters) {
+        std::this_thread::yield();
+    }
+    std::vector<double> micros;
+    micros.reserve(std::size_t(state.max_iterations));
+    const long submittedBefore = submitted.load();
+    const auto began = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(probe->Call("GetPower", {query}));
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    const long submittedDuring = submitted.load() - submittedBefore;
+    stop = true;
+    for (auto& thread : crowd) {
+        thread.join();
+    }
+    std::sort(micros.begin(), micros.end());
+    auto percentile = [&micros](double p) {
+        return micros[std::min(micros.size() - 1, std::size_t(p * double(micros.size())))];
+    };
+    state.counters["p50_us"] = percentile(0.50);
+    state.counters["p99_us"] = percentile(0.99);
+    state.counters["max_us"] = micros.back();
+    state.counters["submissions_per_s"] = double(submittedDuring) / seconds;
+}
+BENCHMARK(BM_CallBesideSubmissions)
+    ->Args({0, 0})
+    ->Args({50, 0})
+    ->Args({50, 20})
+    ->Iterations(5000)
+    ->UseRealTime();
 
 } // namespace

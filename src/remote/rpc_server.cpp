@@ -8,6 +8,7 @@
 #include <array>
 #include <asio.hpp>
 #include <atomic>
+#include <condition_variable>
 #include <list>
 #include <map>
 #include <mutex>
@@ -94,7 +95,8 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
     std::uint16_t port = 0;
     DecodePool decodePool;
 
-    mutable std::mutex threadsMutex; // guards threads, finished and running
+    mutable std::mutex threadsMutex; // guards threads, finished and running's changes
+    std::condition_variable allStopped;
     std::list<std::thread> threads;
     std::vector<std::list<std::thread>::iterator> finished;
     std::atomic<int> running = 0;
@@ -656,24 +658,29 @@ void ServerCore::StartThread(bool spare) {
 }
 
 void ServerCore::Serve(bool spare, std::list<std::thread>::iterator self) {
+    // Leaves with threadsMutex held: a spare is joined only once it is done.
+    auto leave = [this] {
+        if (running.fetch_sub(1, std::memory_order_relaxed) == 1) {
+            allStopped.notify_all();
+        }
+    };
     if (!spare) {
         io.run();
-    } else {
-        for (;;) {
-            if (io.run_one_for(kSpareThreadIdle) > 0) {
-                continue;
-            }
-            std::lock_guard lock(threadsMutex);
-            const int idle = running.load() - inCalls.load();
-            if (io.stopped() || idle > options.threads) {
-                running.fetch_sub(1, std::memory_order_relaxed);
-                finished.push_back(self);
-                return;
-            }
+        std::lock_guard lock(threadsMutex);
+        leave();
+        return;
+    }
+    for (;;) {
+        if (io.run_one_for(kSpareThreadIdle) > 0) {
+            continue;
+        }
+        std::lock_guard lock(threadsMutex);
+        if (io.stopped() || running.load() - inCalls.load() > options.threads) {
+            finished.push_back(self);
+            leave();
+            return;
         }
     }
-    std::lock_guard lock(threadsMutex);
-    running.fetch_sub(1, std::memory_order_relaxed);
 }
 
 void ServerCore::EnterCall() {
@@ -689,22 +696,17 @@ void ServerCore::EnterCall() {
 }
 
 void ServerCore::JoinThreads() {
-    // A thread being joined may start a spare meanwhile: join until none is left.
-    for (;;) {
-        std::list<std::thread> all;
-        {
-            std::lock_guard lock(threadsMutex);
-            all.splice(all.end(), threads);
-            finished.clear();
-        }
-        if (all.empty()) {
-            return;
-        }
-        for (std::thread& thread : all) {
-            if (thread.joinable()) {
-                thread.join();
-            }
-        }
+    // The list changes only under the lock while threads serve, so it is
+    // taken once every one of them has stopped serving.
+    std::list<std::thread> all;
+    {
+        std::unique_lock lock(threadsMutex);
+        allStopped.wait(lock, [this] { return running.load() == 0; });
+        all.swap(threads);
+        finished.clear();
+    }
+    for (std::thread& thread : all) {
+        thread.join();
     }
 }
 
