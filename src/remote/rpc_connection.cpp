@@ -286,7 +286,7 @@ std::string RpcConnection::Exchange(const std::string& payload) {
 }
 
 ResultMessage RpcConnection::Ask(std::uint32_t id, const std::string& payload,
-                                 const std::string& notAResult, Asking asking) {
+                                 const std::string& notAResult, Asking asking, bool again) {
     Message message;
     try {
         message = DecodeMessage(
@@ -303,11 +303,11 @@ ResultMessage RpcConnection::Ask(std::uint32_t id, const std::string& payload,
         Lose(bad.Message());
     }
     if (auto* close = std::get_if<CloseMessage>(&message)) {
-        if (asking == Asking::Again || close->reason != CloseReason::Idle || holdsOthers_) {
+        if (again || close->reason != CloseReason::Idle || holdsOthers_) {
             Closed(*close);
         }
         Reopen(*close);
-        return Ask(id, payload, notAResult, Asking::Again);
+        return Ask(id, payload, notAResult, asking, true);
     }
     if (MessageId(message) != id) {
         Lose("an answer to another request");
@@ -322,12 +322,12 @@ ResultMessage RpcConnection::Ask(std::uint32_t id, const std::string& payload,
     return std::move(*result);
 }
 
-std::uint32_t RpcConnection::OpenObject(const std::string& progId, Asking asking,
+std::uint32_t RpcConnection::OpenObject(const std::string& progId, bool again,
                                         std::shared_ptr<Dispatch>& object) {
     const std::uint32_t id = nextId_++;
     const std::string notAnObject = "the answer to an open is not an object";
     const Variant answer =
-        Ask(id, EncodeMessage(OpenMessage{id, progId}), notAnObject, asking).result;
+        Ask(id, EncodeMessage(OpenMessage{id, progId}), notAnObject, Asking::Open, again).result;
     // Every object reference of an answer reads as a proxy (see Ask).
     const auto* remote = answer.IsDispatch()
                              ? dynamic_cast<const RemoteDispatch*>(answer.AsDispatch().get())
@@ -349,7 +349,7 @@ void RpcConnection::Reopen(const CloseMessage& close) {
     // opens in the same order give the same ids.
     for (const auto& [objectId, progId] : opened_) {
         std::shared_ptr<Dispatch> again;
-        if (OpenObject(progId, Asking::Again, again) != objectId) {
+        if (OpenObject(progId, true, again) != objectId) {
             Lose("the objects of the session could not be made again");
         }
     }
@@ -358,7 +358,7 @@ void RpcConnection::Reopen(const CloseMessage& close) {
 std::shared_ptr<Dispatch> RpcConnection::Open(const std::string& progId) {
     std::lock_guard lock(mutex_);
     std::shared_ptr<Dispatch> object;
-    opened_.emplace_back(OpenObject(progId, Asking::Open, object), progId);
+    opened_.emplace_back(OpenObject(progId, false, object), progId);
     return object;
 }
 

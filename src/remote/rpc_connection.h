@@ -93,12 +93,12 @@ private:
     // error raises EOleError and leaves the connection usable; an answer that
     // does not read, answers another request or is no result (notAResult
     // says so) loses the connection. After an idle close the request goes
-    // once more, to a new session, unless it is already going Again.
-    enum class Asking { Call, Open, Again };
+    // once more, to a new session, unless it is going again already.
+    enum class Asking { Call, Open };
     ResultMessage Ask(std::uint32_t id, const std::string& payload, const std::string& notAResult,
-                      Asking asking = Asking::Call);
+                      Asking asking = Asking::Call, bool again = false);
     // Opens a server object; answers its id and sets object to its proxy.
-    std::uint32_t OpenObject(const std::string& progId, Asking asking,
+    std::uint32_t OpenObject(const std::string& progId, bool again,
                              std::shared_ptr<Dispatch>& object);
     // Connects again and opens the objects Open made, under the same ids.
     void Reopen(const CloseMessage& close);

@@ -43,8 +43,9 @@ constexpr std::size_t kMaxRefusing = 64;
 // A buffer that held a large answer is given back rather than kept.
 constexpr std::size_t kKeptRoom = 64 * 1024;
 
-// The kinds of log line, each held to one a second.
+// The kinds of log line, each held to kLinesPerSecond.
 enum class LogKind { Refused, Idle, ReadTimeout, WriteTimeout, TooLarge, Count };
+constexpr int kLinesPerSecond = 10;
 
 } // namespace
 
@@ -109,7 +110,8 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
 
     std::mutex logMutex; // guards the log and its pace
     struct Pace {
-        Clock::time_point last{};
+        Clock::time_point second{}; // when the second of the lines counted began
+        int lines = 0;
         int heldBack = 0;
     };
     std::array<Pace, std::size_t(LogKind::Count)> pace{};
@@ -725,11 +727,15 @@ void ServerCore::Log(LogKind kind, const std::string& line) {
     std::lock_guard lock(logMutex);
     Pace& p = pace[std::size_t(kind)];
     const auto now = Clock::now();
-    if (p.last != Clock::time_point{} && now - p.last < std::chrono::seconds(1)) {
+    if (now - p.second >= std::chrono::seconds(1)) {
+        p.second = now;
+        p.lines = 0;
+    }
+    if (p.lines == kLinesPerSecond) {
         ++p.heldBack;
         return;
     }
-    p.last = now;
+    ++p.lines;
     options.log(p.heldBack == 0
                     ? line
                     : line + " (and " + std::to_string(p.heldBack) + " more like it before)");

@@ -59,7 +59,7 @@ struct ServerOptions {
     // Told, one line each, what the server did about its clients: sessions
     // closed for time, connections refused, requests too large, failed
     // accepts. Called from the server's threads, never two at once. Lines
-    // about clients come at most once a second for each kind, the next one
+    // about clients come at most ten a second for each kind, the next one
     // saying how many were held back; failed accepts are paced by their waits.
     std::function<void(const std::string& line)> log;
 };

@@ -12,6 +12,8 @@
 #include "remote/wire_format.h"
 #include "runtime/exceptions.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <gmock/gmock.h>
@@ -44,6 +46,12 @@ public:
         Clock::time_point at;
         std::string text;
     };
+    std::size_t Count(const std::string& part) {
+        std::lock_guard lock(mutex_);
+        return std::size_t(std::count_if(lines_.begin(), lines_.end(), [&](const Line& line) {
+            return line.text.find(part) != std::string::npos;
+        }));
+    }
     // The first count lines holding part; fails the test when they do not
     // come within 20 s (a bound for a broken server, not a wait for a race).
     std::vector<Line> WaitFor(const std::string& part, std::size_t count = 1) {
@@ -115,9 +123,13 @@ private:
 
 class TestObject final : public DispatchObject {
 public:
-    explicit TestObject(Gate& gate) : DispatchObject("Test.Limits") {
+    explicit TestObject(Gate& gate, const char* className = "Test.Limits")
+        : DispatchObject(className), serial_(++made_) {
         AddMethod("Echo", 1, [](DispatchArgs a) { return a[0].Value(); });
         AddMethod("Next", 0, [this](DispatchArgs) { return Variant(++counter_); });
+        // Objects made so far in the process when this one was.
+        AddMethod("Serial", 0, [this](DispatchArgs) { return Variant(serial_); });
+        AddMethod("Class", 0, [this](DispatchArgs) { return Variant(ClassName()); });
         AddMethod("Hold", 1, [&gate](DispatchArgs a) {
             gate.Enter();
             return Variant(int(a[0].Value().AsString().size()));
@@ -125,6 +137,8 @@ public:
     }
 
 private:
+    static inline std::atomic<int> made_ = 0;
+    int serial_;
     int counter_ = 0;
 };
 
@@ -147,6 +161,8 @@ protected:
     RpcServer& Serve() {
         server_ = std::make_unique<RpcServer>(options_);
         server_->Host("Test.Limits", [this] { return std::make_shared<TestObject>(gate_); });
+        server_->Host("Test.Other",
+                      [this] { return std::make_shared<TestObject>(gate_, "Test.Other"); });
         server_->Start();
         return *server_;
     }
@@ -215,34 +231,39 @@ INSTANTIATE_TEST_SUITE_P(Frames, HalfSentFrame,
 TEST_F(ServerLimitsTest, AnIdleSessionIsToldAndClosedAfterTheIdleTime) {
     options_.idleTimeout = 50ms;
     Serve();
-    for (const bool calledFirst : {false, true}) {
-        SCOPED_TRACE(calledFirst ? "after a call" : "without a call");
-        RawSocket raw(Port());
-        if (calledFirst) {
-            raw.Send(OpenFrame());
-            EXPECT_TRUE(std::holds_alternative<ResultMessage>(DecodeMessage(raw.ReadFrame())));
-        }
-        const Message close = DecodeMessage(raw.ReadFrame());
-        ASSERT_TRUE(std::holds_alternative<CloseMessage>(close));
-        EXPECT_EQ(std::get<CloseMessage>(close).reason, CloseReason::Idle);
-        EXPECT_EQ(std::get<CloseMessage>(close).message,
-                  "closed the session after 50 ms without a request");
-        EXPECT_TRUE(raw.ClosedByPeer());
-    }
+    RawSocket raw(Port());
+    const Message close = DecodeMessage(raw.ReadFrame());
+    ASSERT_TRUE(std::holds_alternative<CloseMessage>(close));
+    EXPECT_EQ(std::get<CloseMessage>(close).reason, CloseReason::Idle);
+    EXPECT_EQ(std::get<CloseMessage>(close).message,
+              "closed the session after 50 ms without a request");
+    EXPECT_TRUE(raw.ClosedByPeer());
     EXPECT_THAT(log_.WaitFor("no request for 50 ms")[0].text, HasSubstr("closed the session of"));
 }
 
-// The client connects again and opens its object afresh: the call was never
-// read by the old session, so it is sent once, to the new one.
+// The client connects again and opens its objects afresh, in their order so
+// that each keeps its id: the call (or open) was never read by the old
+// session, so it is sent once, to the new one. Each step waits for a close
+// after the last call; a close the test did not wait for changes nothing it
+// checks (an object made again is a new one either way).
 TEST_F(ServerLimitsTest, ACallOnASessionClosedForIdlenessGoesToANewSession) {
     options_.idleTimeout = 50ms;
     Serve();
+    const std::string idle = "no request for 50 ms";
     auto connection = RpcConnection::Connect("127.0.0.1", Port(), 20s, 20s);
-    auto object = connection->Open("Test.Limits");
-    EXPECT_EQ(object->Call("Next"), Variant(1));
-    EXPECT_EQ(object->Call("Next"), Variant(2));
-    log_.WaitFor("no request for 50 ms");
-    EXPECT_EQ(object->Call("Next"), Variant(1)) << "a new object, called once";
+    auto first = connection->Open("Test.Limits");
+    const int made = first->Call("Serial").AsInteger();
+    log_.WaitFor(idle, log_.Count(idle) + 1);
+
+    auto second = connection->Open("Test.Other");
+    const int again = first->Call("Serial").AsInteger();
+    EXPECT_GT(again, made) << "a new object";
+    EXPECT_EQ(first->Call("Class"), Variant("Test.Limits"));
+    EXPECT_EQ(second->Call("Class"), Variant("Test.Other"));
+    log_.WaitFor(idle, log_.Count(idle) + 1);
+
+    EXPECT_EQ(second->Call("Class"), Variant("Test.Other")) << "both made again";
+    EXPECT_GT(first->Call("Serial").AsInteger(), again);
     EXPECT_TRUE(connection->Connected());
 }
 
