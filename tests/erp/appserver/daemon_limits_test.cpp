@@ -2,13 +2,13 @@
 // --max-sessions is told why, a session idle past --idle-timeout is closed,
 // and both are logged on standard error.
 #include "erp/appserver/report_counter_daemon.h"
+#include "platform/temp_folder.h"
 #include "remote/framing.h"
 #include "remote/rpc_connection.h"
 #include "remote/rpc_message.h"
 #include "runtime/exceptions.h"
 
 #include <arpa/inet.h>
-#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -18,24 +18,17 @@
 namespace kvc::erp {
 namespace {
 
-namespace fs = std::filesystem;
 using Daemon = test_servers::ReportCounterDaemon;
-using testing::HasSubstr;
-using testing::MatchesRegex;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 
 constexpr const char* kProgId = "ReportCounterS.dmReportCounter";
 
-class DaemonLimitsTest : public testing::Test {
+class DaemonLimitsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kvc_daemon_limits_" + std::to_string(getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string Database() const { return (dir_ / "jobs.db").string(); }
+    std::string Database() const { return (folder_.Path() / "jobs.db").string(); }
 
-    fs::path dir_;
+    kvc::testing::TempFolder folder_;
 };
 
 TEST_F(DaemonLimitsTest, AClientOverMaxSessionsIsToldWhy) {
