@@ -362,8 +362,7 @@ private:
             deadline_ = Clock::time_point::max();
             return;
         }
-        phaseBegan_ = Clock::now();
-        deadline_ = phaseBegan_ + limit;
+        deadline_ = Clock::now() + limit;
         if (deadline_ < armedFor_) {
             Arm(deadline_);
         }
@@ -453,7 +452,6 @@ private:
     std::vector<std::shared_ptr<Dispatch>> objects_;
     asio::steady_timer timer_;
     Phase phase_ = Phase::Idle;
-    Clock::time_point phaseBegan_{};
     Clock::time_point deadline_ = Clock::time_point::max();
     Clock::time_point armedFor_ = Clock::time_point::max(); // max: not armed
     std::uint64_t round_ = 0;
@@ -691,7 +689,8 @@ void ServerCore::EnterCall() {
         return;
     }
     std::lock_guard lock(threadsMutex);
-    if (running.load() > inCalls.load() || running.load() >= options.maxThreads || io.stopped()) {
+    const auto most = std::max(1, options.threads) + int(options.maxSessions);
+    if (running.load() > inCalls.load() || running.load() >= most || io.stopped()) {
         return;
     }
     StartThread(true);

@@ -39,10 +39,10 @@ struct ServerOptions {
     // Loopback unless the operator asks for more.
     std::string address = "127.0.0.1";
     std::uint16_t port = 0; // 0: an ephemeral port, see RpcServer::Port
-    // Threads serving the sessions and the listener; up to maxThreads while
-    // calls keep them all busy. Those started beyond threads end once idle.
+    // Threads serving the sessions and the listener. While calls keep them
+    // all busy another is started, up to one per session, since a session has
+    // one call at a time; those started so end once idle.
     int threads = 2;
-    int maxThreads = 256;
     std::size_t maxSessions = 256;
     std::size_t maxObjectsPerSession = 64;
     // A request must arrive whole within readTimeout of its first bytes; an
