@@ -47,12 +47,11 @@ public:
     void Send(const std::string& bytes) {
         ASSERT_EQ(send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
     }
-    // True when the server closed the connection (end of stream or reset),
-    // false on data or timeout.
+    // True when the server closed the connection (end of stream), false on
+    // data or timeout.
     bool ClosedByPeer() {
         char byte = 0;
-        const ssize_t got = recv(fd_, &byte, 1, 0);
-        return got == 0 || (got < 0 && errno == ECONNRESET);
+        return recv(fd_, &byte, 1, 0) == 0;
     }
     // One frame's payload; empty when the stream ended or failed first.
     std::string ReadFrame() {
