@@ -15,7 +15,6 @@
 
 namespace kvc::framework {
 
-
 void TfrmBaseGene::SetModuleFileName(const std::string& path) {
     moduleFileName_ = path;
     if (!IsLibrary()) {

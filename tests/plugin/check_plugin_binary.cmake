@@ -2,20 +2,11 @@
 # symbols are exactly the function GetController, and its .kvc_version section
 # holds "FileVersion=<FILE_VERSION>".
 #   cmake -DPLUGIN=<file> -DFILE_VERSION=<a.b.c.d> -P check_plugin_binary.cmake
-find_program(NM nm REQUIRED)
 find_program(OBJCOPY objcopy REQUIRED)
 
-execute_process(COMMAND ${NM} -D --defined-only ${PLUGIN}
-  OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${PLUGIN}")
-endif()
-string(STRIP "${symbols}" symbols)
-string(REPLACE "\n" ";" lines "${symbols}")
-list(LENGTH lines count)
-if(NOT count EQUAL 1 OR NOT symbols MATCHES " T GetController$")
-  message(FATAL_ERROR "expected only the function GetController, found:\n${symbols}")
-endif()
+set(LIBRARY ${PLUGIN})
+set(EXPORTS GetController)
+include(${CMAKE_CURRENT_LIST_DIR}/../erp/libs/common/check_exports.cmake)
 
 get_filename_component(name ${PLUGIN} NAME)
 set(section_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.kvc_version)
