@@ -48,3 +48,19 @@ function(kvc_test name)
     PROPERTIES ENVIRONMENT "KVC_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# One test per kvc-host script (*.kvs) of FOLDER, each run by the real
+# `kvc-host run` on the plug-in PLUGIN (a target) and checked against the
+# expectations the script states in its comments.
+function(kvc_host_script_tests name)
+  cmake_parse_arguments(ARG "" "PLUGIN;FOLDER" "" ${ARGN})
+  file(GLOB scripts CONFIGURE_DEPENDS ${ARG_FOLDER}/*.kvs)
+  string(JOIN "|" scripts ${scripts})
+  kvc_test(${name} SOURCES ${PROJECT_SOURCE_DIR}/tests/erp/host/script_files_test.cpp
+    DEPS kvc_platform nlohmann_json::nlohmann_json)
+  target_compile_definitions(${name} PRIVATE
+    KVC_HOST="$<TARGET_FILE:kvc-host>"
+    KVC_TEST_PLUGIN="$<TARGET_FILE:${ARG_PLUGIN}>"
+    KVC_HOST_SCRIPTS="${scripts}")
+  add_dependencies(${name} kvc-host ${ARG_PLUGIN} kvlanguage)
+endfunction()

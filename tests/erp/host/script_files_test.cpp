@@ -1,4 +1,4 @@
-// The scripts under scripts/, each run by the real `kvc-host run` on the test
+// The scripts of a folder, each run by the real `kvc-host run` on one
 // plug-in over the sample database and the in-process server, as a person
 // writing scripts runs them. A script says what it expects in comment lines,
 // which the host passes over:
