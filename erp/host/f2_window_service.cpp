@@ -126,6 +126,7 @@ std::optional<Variant> F2WindowService::NextPick() {
 
 Variant F2WindowService::F2GetData(const Variant& request) {
     const LookupRequest lookup = ReadRequest(request);
+    answers_.asked = lookup;
     const LookupTable table = source_.Lookup(lookup);
     const std::optional<Variant> pick = NextPick();
     const auto chosen = ShowLookup(table, lookup.multiple, language_, pick ? &*pick : nullptr);

@@ -19,7 +19,8 @@
 // Every failure (a lookup the source does not know, a scripted row the window
 // does not list, no scripted answer) reaches a late-bound caller as EOleError
 // with its message; the scripted answers that could not be given are also
-// noted in the answers' failures.
+// noted in the answers' failures. Every lookup request read is noted as the
+// answers' `asked`, before its rows are looked up.
 //
 // A condition that is an array is passed to the lookup source as its
 // element texts joined by kConditionSeparator (lookup_table.h). Texts that arrive as

@@ -8,6 +8,7 @@
 #include "runtime/variant.h"
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ struct DialogAnswers {
     // may take the failed call for no answer; a script's runner reads these
     // to stop the script all the same.
     std::deque<std::string> failures;
+    // The newest lookup the lookup window was asked for, answered or not, so
+    // that a script can see what the plug-in asked.
+    std::optional<LookupRequest> asked;
 };
 
 } // namespace kvc::host

@@ -350,10 +350,10 @@ void ReadArguments(ScriptStep& step, LineReader& r) {
     } else if (c == "expect") {
         ReadExpect(step, r);
     } else if (c == "dump") {
-        if (r.Count() != 1 || !r.IsWord(0, "request")) {
-            r.Fail("usage: dump request");
+        if (r.Count() != 1 || !(r.IsWord(0, "request") || r.IsWord(0, "lookup"))) {
+            r.Fail("usage: dump request | dump lookup");
         }
-        step.command = "dump request";
+        step.command = r.IsWord(0, "request") ? "dump request" : "dump lookup";
     } else if (c == "render") {
         r.Expect(1, 1, "render FILE.png");
         r.Add(Variant(r.Text(0, "a file name")));

@@ -10,7 +10,7 @@
 //   pick ROWS-JSON           pickdate YYYYMMDD
 //   expect dialog KIND NUMBER | expect dialog none
 //   expect NAME.PROP VALUE   expect notify CODE  expect result CODE [VALUE]
-//   dump request             render FILE.png
+//   dump request             dump lookup         render FILE.png
 //
 // An argument that begins with "[", "{" or '"' is one Variant JSON value (it
 // may hold blanks); any other runs to the next blank and is a bare word: a

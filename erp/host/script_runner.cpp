@@ -233,6 +233,8 @@ bool ScriptRunner::Execute(const ScriptStep& step, Json& line) {
         return Matches(actual, a[1]);
     } else if (c == "dump request") {
         DumpRequest(line);
+    } else if (c == "dump lookup") {
+        DumpLookup(line);
     } else if (c == "render") {
         std::error_code error;
         const fs::path file = fs::absolute(a[0].AsString(), error);
@@ -354,6 +356,29 @@ void ScriptRunner::DumpRequest(Json& line) {
     const erp::JobRecord& newest = jobs.back();
     line["job"] = newest.jobNumber;
     line["request"] = VariantJson(remote::DecodeVariant(newest.request));
+}
+
+void ScriptRunner::DumpLookup(Json& line) {
+    if (context_.answers == nullptr || !context_.answers->asked) {
+        line["lookup"] = nullptr;
+        return;
+    }
+    const LookupRequest& asked = *context_.answers->asked;
+    // A condition sent as an array arrives with its fields joined.
+    Json condition = Json::array();
+    for (std::size_t from = 0;;) {
+        const std::size_t end = asked.condition.find(kConditionSeparator, from);
+        condition.push_back(asked.condition.substr(from, end - from));
+        if (end == std::string::npos) {
+            break;
+        }
+        from = end + 1;
+    }
+    line["lookup"] = Json{{"table", asked.table},
+                          {"query", asked.queryNumber},
+                          {"condition", condition},
+                          {"extra", asked.extra},
+                          {"multiple", asked.multiple}};
 }
 
 } // namespace kvc::host

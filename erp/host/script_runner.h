@@ -89,6 +89,8 @@ private:
     bool ExpectNotify(const ScriptStep& step, Json& line);
     bool ExpectResult(const ScriptStep& step, Json& line);
     void DumpRequest(Json& line);
+    // The newest lookup the lookup window was asked for; null before any.
+    void DumpLookup(Json& line);
 
     struct Dialog {
         std::string kind;

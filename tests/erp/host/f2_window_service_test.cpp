@@ -171,6 +171,26 @@ TEST_F(F2WindowServiceTest, ScriptedAnswersThatCannotBeGivenAreNoted) {
                                        "no scripted answer for the date pick"}));
 }
 
+// A script sees what the plug-in asked: the newest lookup, even one the
+// source does not know or the user cancelled.
+TEST_F(F2WindowServiceTest, TheNewestLookupAskedIsNoted) {
+    EXPECT_FALSE(answers_.asked);
+    answers_.picks.assign({VarArrayOf({0})});
+    services::F2GetData(f2Window_, ItemRequest(true));
+    ASSERT_TRUE(answers_.asked);
+    EXPECT_EQ(answers_.asked->table, "INVMB");
+    EXPECT_TRUE(answers_.asked->multiple);
+
+    services::F2Request unknown = ItemRequest(false);
+    unknown.Table = "XXX";
+    unknown.Condition = VarArrayOf({"", "A"});
+    EXPECT_THROW(services::F2GetData(f2Window_, unknown), EOleError);
+    ASSERT_TRUE(answers_.asked);
+    EXPECT_EQ(answers_.asked->table, "XXX");
+    EXPECT_EQ(answers_.asked->condition, std::string("\x03") + "A");
+    EXPECT_FALSE(answers_.asked->multiple);
+}
+
 TEST_F(F2WindowServiceTest, ShowInputDayAnswersTheDateThePickChose) {
     const ScopedFixedClock clock(EncodeDate(2024, 5, 7));
     answers_.dates = {"20240229", ""};

@@ -13,7 +13,9 @@
 //
 // A text expected where the run prints a text of a code page
 // ({"$ansi":"<hex>","cp":936}, as the condition request holds them) matches
-// when those bytes read as that text.
+// when those bytes read as that text. An expected {"$regex":"[0-9]{8}"}
+// matches a text (or such bytes) that the pattern matches whole, for what
+// changes from run to run, such as today's date.
 #include "erp/host/kvc_host_process.h"
 #include "platform/codepage.h"
 #include "platform/temp_folder.h"
@@ -23,6 +25,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -88,7 +91,19 @@ std::optional<std::string> AnsiText(const Json& actual) {
     return kvc::CodePageToUtf8(bytes, actual["cp"].get<int>());
 }
 
+// The text of a printed text value, or of a code page's bytes.
+std::optional<std::string> TextOf(const Json& actual) {
+    if (actual.is_string()) {
+        return actual.get<std::string>();
+    }
+    return AnsiText(actual);
+}
+
 bool Matches(const Json& expected, const Json& actual) {
+    if (expected.is_object() && expected.size() == 1 && expected.contains("$regex")) {
+        const std::optional<std::string> text = TextOf(actual);
+        return text && std::regex_match(*text, std::regex(expected["$regex"].get<std::string>()));
+    }
     if (expected.is_string()) {
         if (const std::optional<std::string> text = AnsiText(actual)) {
             return *text == expected.get<std::string>();

@@ -67,6 +67,8 @@ TEST(ScriptTest, LinesReadAsTheirCommandsWithTheirArguments) {
         {"expect edText.Text 0012", R"(expect "edText.Text" "0012")"},
         {R"(expect cbo01.Items ["a","b"])", R"(expect "cbo01.Items" ["a","b"])"},
         {"dump request", "dump request"},
+        {"dump lookup", "dump lookup"},
+        {"dump Lookup", "dump lookup"},
         {"render /tmp/form.png", R"(render "/tmp/form.png")"},
     };
     for (const Case& c : cases) {
@@ -134,6 +136,7 @@ TEST(ScriptTest, BadLinesStopTheScriptWithTheirLineNumber) {
         {"expect edText.Text", 1, "usage: expect NAME.PROP VALUE"},
         {"dump", 1, "usage: dump request"},
         {"dump schemes", 1, "usage: dump request"},
+        {"dump lookup now", 1, "usage: dump request | dump lookup"},
         {"render", 1, "usage: render FILE.png"},
         {"receive five [1]", 1, "a message kind must be a whole number"},
     };
