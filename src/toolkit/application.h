@@ -93,6 +93,12 @@ public:
     TWindowBackend* Backend() const { return backend_; }
     TWindowBackend* SetBackend(TWindowBackend* backend);
 
+    // A modal window taking over input cancels every mouse press in progress,
+    // as the system's cancel-mode notice releases the mouse capture: a press
+    // completes a click only while the serial it began under is current.
+    void CancelMode() { ++modeSerial_; }
+    unsigned ModeSerial() const { return modeSerial_; }
+
     // The shift keys held by the input being delivered.
     TShiftState ShiftState() const { return shiftState_; }
     void SetShiftState(TShiftState state) { shiftState_ = state; }
@@ -121,6 +127,7 @@ private:
     std::unique_ptr<TDialogResponder> responder_;
     TOwned<TScreen> screen_;
     TShiftState shiftState_;
+    unsigned modeSerial_ = 0;
     TWindowBackend* backend_ = nullptr;
 };
 

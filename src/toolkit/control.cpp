@@ -1,5 +1,6 @@
 #include "toolkit/control.h"
 
+#include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/form.h"
 #include "toolkit/win_control.h"
@@ -334,13 +335,21 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TDestroyGuard guard(*this);
     if (button == mbLeft) {
         mouseDown_ = true;
+        pressSerial_ = Application().ModeSerial();
         Invalidate(); // a held button looks pressed
         if (IsWindowed()) {
             auto* win = static_cast<TWinControl*>(this);
             if (win->CanFocus() && !win->Focused()) {
+                TCustomForm* form = win->GetParentForm();
+                TWinControl* before = form->FocusedControl();
                 win->SetFocus();
                 if (!guard.Alive()) {
                     return;
+                }
+                // The control left took the focus back: the press ends as it
+                // does when a pressed button loses the focus.
+                if (form->FocusedControl() == before && before != win) {
+                    mouseDown_ = false;
                 }
             }
         }
@@ -350,7 +359,7 @@ void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     TDestroyGuard guard(*this);
-    bool pressed = button == mbLeft && mouseDown_;
+    bool pressed = button == mbLeft && mouseDown_ && pressSerial_ == Application().ModeSerial();
     if (button == mbLeft) {
         mouseDown_ = false;
         Invalidate();

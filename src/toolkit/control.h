@@ -111,8 +111,10 @@ public:
     // The user's click: the control's action, then OnClick.
     virtual void Click();
     // A mouse press on the control and its release; the release completes a
-    // click only when the press was on this control. A view takes a press on
-    // its scroll bar for itself.
+    // click only when the press was on this control and was not cancelled on
+    // the way: by the focus staying where it was (an exit check refusing the
+    // value left) or by a modal window. A view takes a press on its scroll
+    // bar for itself.
     virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     bool IsMouseDown() const { return mouseDown_; }
@@ -180,6 +182,7 @@ private:
     bool parentShowHint_ = true;
     TCursor cursor_ = crDefault;
     bool mouseDown_ = false;
+    unsigned pressSerial_ = 0;
     TRect updateRect_;
 };
 

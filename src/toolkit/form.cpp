@@ -385,6 +385,7 @@ TModalResult TCustomForm::ShowModal() {
     formState_.Include(fsModal);
     modalResult_ = mrNone;
     TModalRecord record{std::string(ClassName()), GetName(), GetCaption(), mrNone, false};
+    app.CancelMode();
     Show();
     bool hookRan = false;
     bool idle = false;

@@ -1,5 +1,8 @@
+#include "toolkit/dialogs.h"
 #include "toolkit_fixture.h"
 
+#include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 
 namespace kvc::test {
@@ -57,6 +60,49 @@ TEST_F(FocusTest, AHandlerThatMovesTheFocusAbandonsTheRestOfTheChain) {
     EXPECT_THAT(form->log, ElementsAre("edNameExit active=btnOk", "edCodeEnter active=edCode"));
     EXPECT_EQ(form->GetActiveControl(), form->edCode);
     EXPECT_TRUE(form->edCode->Focused());
+}
+
+// A press ends when the control pressed does not keep the focus or a
+// modal window takes over input: an exit check that refuses a value must not
+// let the button it was leaving for carry out its click.
+TEST_F(FocusTest, AClickIsCancelledWhenTheControlLeftRefusesTheFocusOrADialogRuns) {
+    struct Case {
+        const char* what;
+        std::function<void()> onNameExit;
+        bool clicks;
+    };
+    const Case cases[] = {
+        {"nothing in the way", nullptr, true},
+        {"focus taken back", [this] { form->edName->SetFocus(); }, false},
+        {"message shown, focus taken back",
+         [this] {
+             MessageDlg("错误", mtError, {mbOK});
+             form->edName->SetFocus();
+         },
+         false},
+        {"message shown only", [] { MessageDlg("提示", mtInformation, {mbOK}); }, false},
+    };
+    auto Clicked = [this] {
+        return std::find(form->log.begin(), form->log.end(), "middle.btnOkClick btnOk") !=
+               form->log.end();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form->edName->SetFocus();
+        form->onNameExit = [&c, this] {
+            form->onNameExit = nullptr;
+            if (c.onNameExit) {
+                c.onNameExit();
+            }
+        };
+        form->log.clear();
+        robot.Click(*form->btnOk);
+        EXPECT_EQ(Clicked(), c.clicks);
+        EXPECT_FALSE(form->btnOk->IsMouseDown());
+    }
+    form->log.clear();
+    robot.Click(*form->btnOk);
+    EXPECT_TRUE(Clicked()) << "a later press clicks again";
 }
 
 TEST_F(FocusTest, FocusOnAHiddenFormIsRefused) {
