@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
                      ->check(CLI::IsMember({"CHS", "CHT", "ENG"}));
     auto* server = runCommand->add_option(
         "--server", run.server,
-        "the application server: in-process (default) or HOST:PORT of reportcounterd");
+        "the application server: in-process (default), HOST:PORT of reportcounterd, or "
+        "reportcounterd: one the run starts for itself");
     runCommand
         ->add_option("--backend", run.backend,
                      "headless (default) runs a script; sdl shows real windows")
@@ -57,6 +58,11 @@ int main(int argc, char** argv) {
         ->excludes(lang)
         ->excludes(server)
         ->excludes(folder);
+    runCommand
+        ->add_option("--web-site", run.webSite,
+                     "the web report's site: serve (one the run serves) or refuse (an address "
+                     "where nothing listens)")
+        ->check(CLI::IsMember({"serve", "refuse"}));
     runCommand->callback([&] { result = kvc::host::RunPlugin(run, std::cin, std::cout); });
 
     CLI11_PARSE(app, argc, argv);

@@ -4,14 +4,17 @@
 #include "erp/host/host_application.h"
 #include "erp/host/host_registration.h"
 #include "erp/host/lookup_table.h"
+#include "erp/host/report_site.h"
 #include "erp/host/run_installation.h"
 #include "erp/host/script.h"
 #include "erp/host/script_runner.h"
 #include "erp/host/served_application.h"
+#include "erp/host/server_process.h"
 #include "platform/environment.h"
 #include "platform/module.h"
 #include "plugin/controller.h"
 #include "runtime/exceptions.h"
+#include "runtime/strings.h"
 #include "runtime/variant_array.h"
 #include "toolkit/application.h"
 #include "toolkit/backend/backend_select.h"
@@ -33,6 +36,9 @@ namespace kvc::host {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The --server value that starts a reportcounterd of the run's own.
+constexpr const char* kOwnServer = "reportcounterd";
 
 // The host's side of a run: its application object over the sample
 // database, registered as "ArborWorkCenter.Manager" in this process and
@@ -109,16 +115,21 @@ public:
     int Go() {
         const std::vector<ScriptStep> steps = Steps();
         const fs::path program = ProgramFile();
-        const fs::path database = options_.databaseFile.empty()
-                                      ? program.parent_path() / "SampleERP.db"
-                                      : fs::path(options_.databaseFile);
+        fs::path database = options_.databaseFile.empty() ? program.parent_path() / "SampleERP.db"
+                                                          : fs::path(options_.databaseFile);
         if (!fs::is_regular_file(database)) {
             throw ERunError("no database file " + database.string());
         }
         RunContext context = PrepareMachine(program);
+        if (!options_.webSite.empty()) {
+            database = WithReportSite(database);
+            context.site = site_.get();
+        }
+        context.server = server_.get();
         context.defaultLaunch =
             VarArrayOf({options_.user, options_.company, options_.database, 0, Variant::Null()});
         header_["database"] = database.string();
+        header_.update(added_);
         Print(Json{{"run", header_}});
 
         std::unique_ptr<TWindowBackend> backend = MakeBackend(options_.backend);
@@ -180,6 +191,36 @@ private:
         return ParseScript(ReadScript(options_.scriptFile, in_));
     }
 
+    // The run's own copy of the database, naming the site the run chose.
+    fs::path WithReportSite(const fs::path& database) {
+        if (folder_.empty()) {
+            throw ERunError("--web-site needs a machine the run prepares, not --registry");
+        }
+        site_ = std::make_unique<ReportSite>(options_.webSite);
+        const fs::path copy = folder_ / "SampleERP.db";
+        std::error_code error;
+        fs::copy_file(database, copy, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            throw ERunError("cannot copy " + database.string() + " to " + copy.string() + ": " +
+                            error.message());
+        }
+        WriteReportSite(copy, site_->Url());
+        added_["webSite"] = site_->Url();
+        return copy;
+    }
+
+    // reportcounterd beside this program, on a free port, over the job store
+    // of the run; the client reaches it by name, so that it is not taken for
+    // the server in process.
+    ServerChoice StartServer(const fs::path& program, const fs::path& folder) {
+        const fs::path store = folder / "c" / "KVC" / "ReportCounterS.db";
+        std::error_code error;
+        fs::create_directories(store.parent_path(), error);
+        server_ = std::make_unique<ServerProcess>(program.parent_path() / "reportcounterd", store,
+                                                  folder / "reportcounterd.log");
+        return ServerChoice{false, "localhost", server_->Port()};
+    }
+
     RunContext PrepareMachine(const fs::path& program) {
         RunContext context;
         header_ = Json{{"plugin", options_.pluginPath},
@@ -201,11 +242,18 @@ private:
             request.folder =
                 options_.folder.empty() ? NewPrivateFolder() : fs::path(options_.folder);
             request.language = options_.language;
-            request.server = ParseServerChoice(options_.server);
-            request.languageFolder = program.parent_path() / "MultiLanguage";
-            request.serverLibrary = program.parent_path() / "ReportCounterS.dll";
+            const bool ownServer = options_.server == kOwnServer;
+            request.server = ownServer ? StartServer(program, fs::absolute(request.folder))
+                                       : ParseServerChoice(options_.server);
+            const fs::path bin = program.parent_path();
+            request.languageFolder = bin / "MultiLanguage";
+            request.serverLibrary = bin / "ReportCounterS.dll";
             request.hostProgram = program;
+            request.programServerLibrary = ProgramServerLibrary(bin);
+            request.queueLibrary = bin / "QueueManagerC.dll";
+            request.browserLibrary = bin / "KvcBrowser.dll";
             const Installation made = PrepareInstallation(request);
+            folder_ = made.folder;
             header_["folder"] = made.folder.string();
             header_["registry"] = made.registryFile.string();
             header_["driveC"] = made.driveC.string();
@@ -213,9 +261,19 @@ private:
             environment_.Set("KVC_REGISTRY", made.registryFile.string());
             environment_.Set("KVC_DRIVES", made.drives);
             environment_.Set("KVC_ACP", made.systemCodePage);
+            // Local runs leave their reports in the run's own folder.
+            environment_.Set("TMPDIR", made.tempFolder.string());
             context.jobStore = made.jobStore;
             context.noJobStore = "the application server " + options_.server +
                                  " keeps its job store on its own machine";
+            if (ownServer) {
+                context.jobStore = made.driveC / "KVC" / "ReportCounterS.db";
+                added_["serverAddress"] = "localhost:" + std::to_string(server_->Port());
+            }
+            context.callLog = made.callLog;
+            context.reportFolder = made.tempFolder / "KvcReports";
+            added_["callLog"] = made.callLog.string();
+            added_["reports"] = context.reportFolder->string();
         }
         if (context.jobStore) {
             header_["jobStore"] = context.jobStore->string();
@@ -223,11 +281,29 @@ private:
         return context;
     }
 
+    // The program's server library of the build, named after the plug-in
+    // as the report programs name theirs (Wvtr57C.dll, WVTR57S.DLL); none
+    // when the build has none.
+    fs::path ProgramServerLibrary(const fs::path& bin) const {
+        std::string code = UpperCase(fs::path(options_.pluginPath).stem().string());
+        if (code.ends_with('C')) {
+            code.pop_back();
+        }
+        const fs::path library = bin / (code + "S.DLL");
+        return fs::is_regular_file(library) ? library : fs::path();
+    }
+
     const RunOptions& options_;
     std::istream& in_;
     std::ostream& out_;
     RunEnvironment environment_;
     Json header_;
+    // What the first line says after the keys it always had.
+    Json added_ = Json::object();
+    fs::path folder_; // the private folder, when the run prepared one
+    // Both outlive the plug-in and the host of the run.
+    std::unique_ptr<ServerProcess> server_;
+    std::unique_ptr<ReportSite> site_;
 };
 
 } // namespace

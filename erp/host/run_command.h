@@ -29,6 +29,10 @@ struct RunOptions {
     // The private folder; empty: a new one in the temporary folder. It stays
     // after the run, for its logs and job store.
     std::string folder;
+    // The web report's site: empty keeps the database's; "serve" a site the
+    // host serves; "refuse" an address where nothing listens. Either sets it
+    // in the run's own copy of the database.
+    std::string webSite;
 };
 
 // Exit codes: 0 every expectation held; 1 one failed; 2 a bad script, a step

@@ -11,6 +11,7 @@
 #include "services/config/client_installation.h"
 
 #include <system_error>
+#include <utility>
 
 namespace kvc::host {
 
@@ -19,6 +20,25 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kClientPath = "C:\\KVC\\";
+constexpr const char* kServerPath = "C:\\KVCS\\";
+
+void MakeFolder(const fs::path& folder) {
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw EInOutError("Cannot make the folder " + folder.string() + ": " + error.message());
+    }
+}
+
+// The build's file in place, as an installation would hold a copy of it.
+void LinkFile(const fs::path& file, const fs::path& link) {
+    std::error_code error;
+    fs::remove(link, error);
+    fs::create_symlink(fs::absolute(file), link, error);
+    if (error) {
+        throw EInOutError("Cannot link " + link.string() + ": " + error.message());
+    }
+}
 constexpr const char* kDefaultJobStoreName = "ReportCounterS.db";
 
 } // namespace
@@ -56,10 +76,7 @@ Installation PrepareInstallation(const InstallationRequest& request) {
 
     std::error_code error;
     const fs::path client = made.driveC / "KVC";
-    fs::create_directories(client, error);
-    if (error) {
-        throw EInOutError("Cannot make the folder " + client.string() + ": " + error.message());
-    }
+    MakeFolder(client);
     // Written through the drive map of this program as it is now.
     services::WriteClientProfile(
         ToWindowsPath(client),
@@ -82,7 +99,31 @@ Installation PrepareInstallation(const InstallationRequest& request) {
         key.String("Library", file.has_extension() ? path : path + ".");
         return key;
     };
+    // The server installation: the program's server library in its package
+    // folder, where a local run looks for it first.
+    made.serverPath = kServerPath;
+    const fs::path package = made.driveC / "KVCS" / "S_PKG";
+    MakeFolder(package);
+    if (!request.programServerLibrary.empty()) {
+        LinkFile(request.programServerLibrary, package / request.programServerLibrary.filename());
+    }
+    made.callLog = client / "Log" / "calls.log";
+    MakeFolder(made.callLog.parent_path());
+    made.tempFolder = made.folder / "temp";
+    MakeFolder(made.tempFolder);
+
     std::vector<RegistryExportKey> keys{services::ClientPathKey(made.clientPath)};
+    keys.front().String("ServerPath", made.serverPath);
+    // The desktop stand-ins write down every call and start nothing.
+    for (const auto& [progId, file] : {std::pair{kQueueProgId, request.queueLibrary},
+                                       std::pair{kBrowserProgId, request.browserLibrary}}) {
+        if (!file.empty()) {
+            RegistryExportKey key = library(progId, file);
+            key.String("CallLog", drives.ToWindows(made.callLog));
+            key.Dword("Launch", 0);
+            keys.push_back(std::move(key));
+        }
+    }
     if (request.server.inProcess) {
         made.jobStore = client / "ReportCounterS.db";
         RegistryExportKey server;

@@ -4,7 +4,11 @@
 // server, its MultiLanguage folder the build's language files), and a
 // registry file naming the client folder, the in-process application server's
 // library and job store, and this program as the library of the host's
-// application object for plug-ins run stand-alone.
+// application object for plug-ins run stand-alone. Beside it a server
+// installation (C:\KVCS\, its package folder S_PKG holding the program's
+// server library), the report queue and the browser with their call log and
+// without a desktop, and a temporary folder of the run's own (where local
+// runs leave their reports).
 #pragma once
 
 #include <filesystem>
@@ -31,6 +35,11 @@ struct InstallationRequest {
     std::filesystem::path languageFolder; // the build's MultiLanguage folder
     std::filesystem::path serverLibrary;  // ReportCounterS.dll
     std::filesystem::path hostProgram;    // the kvc-host program
+    // The program's server library (WVTR57S.DLL), put into the server's
+    // package folder; none leaves that folder empty.
+    std::filesystem::path programServerLibrary;
+    std::filesystem::path queueLibrary;   // QueueManagerC.dll
+    std::filesystem::path browserLibrary; // KvcBrowser.dll
 };
 
 struct Installation {
@@ -41,8 +50,11 @@ struct Installation {
     // The in-process server's job store (a native path); none with a remote server.
     std::optional<std::filesystem::path> jobStore;
     // The environment of the run, for this program and its plug-in.
-    std::string drives;         // KVC_DRIVES
-    std::string systemCodePage; // KVC_ACP
+    std::string drives;               // KVC_DRIVES
+    std::string systemCodePage;       // KVC_ACP
+    std::string serverPath;           // "C:\KVCS\"
+    std::filesystem::path callLog;    // of the report queue and the browser (native)
+    std::filesystem::path tempFolder; // TMPDIR of the run
 };
 
 // Writes the files; raises EInOutError (or EConvertError for an unknown
@@ -55,6 +67,8 @@ inline constexpr const char* kServerProgId = "ReportCounterS.dmReportCounter";
 inline constexpr const char* kServerRegistryKey = "Software\\KVC\\ReportCounterS";
 inline constexpr const char* kJobStoreValue = "JobStore";
 inline constexpr const char* kApplicationProgId = "ArborWorkCenter.Manager";
+inline constexpr const char* kQueueProgId = "QueueManagerC.Class1";
+inline constexpr const char* kBrowserProgId = "InternetExplorer.Application";
 
 // The job store of the in-process server, as it finds it: the file the
 // registry names, else ReportCounterS.db in the temporary folder (a native

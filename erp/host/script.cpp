@@ -7,6 +7,7 @@
 #include "toolkit/core/messages.h"
 #include "toolkit/dialogs.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <optional>
@@ -225,7 +226,7 @@ std::string MessageNumber(const LineReader& r, std::size_t i) {
 void ReadExpect(ScriptStep& step, LineReader& r) {
     if (r.Count() == 0) {
         r.Fail("usage: expect dialog KIND NUMBER | expect NAME.PROP VALUE | expect notify "
-               "CODE | expect result CODE [VALUE]");
+               "CODE | expect result CODE [VALUE] | expect call PROGID METHOD");
     }
     if (r.IsWord(0, "dialog")) {
         step.command = "expect dialog";
@@ -244,6 +245,11 @@ void ReadExpect(ScriptStep& step, LineReader& r) {
         step.command = "expect notify";
         r.Expect(2, 2, "expect notify CODE");
         r.Add(Variant(r.Integer(1, "a notification code")));
+    } else if (r.IsWord(0, "call")) {
+        step.command = "expect call";
+        r.Expect(3, 3, "expect call PROGID METHOD");
+        r.Add(Variant(r.Text(1, "a class name")));
+        r.Add(Variant(r.Text(2, "a method or property name")));
     } else if (r.IsWord(0, "result")) {
         step.command = "expect result";
         r.Expect(2, 3, "expect result CODE [VALUE]");
@@ -350,10 +356,19 @@ void ReadArguments(ScriptStep& step, LineReader& r) {
     } else if (c == "expect") {
         ReadExpect(step, r);
     } else if (c == "dump") {
-        if (r.Count() != 1 || !(r.IsWord(0, "request") || r.IsWord(0, "lookup"))) {
-            r.Fail("usage: dump request | dump lookup");
+        constexpr std::array<std::string_view, 5> kDumps{"request", "lookup", "calls", "reports",
+                                                         "site"};
+        const auto what = std::find_if(kDumps.begin(), kDumps.end(),
+                                       [&r](std::string_view w) { return r.IsWord(0, w); });
+        if (r.Count() != 1 || what == kDumps.end()) {
+            r.Fail("usage: dump request | dump lookup | dump calls | dump reports | dump site");
         }
-        step.command = r.IsWord(0, "request") ? "dump request" : "dump lookup";
+        step.command = "dump " + std::string(*what);
+    } else if (c == "server") {
+        if (r.Count() != 1 || !r.IsWord(0, "stop")) {
+            r.Fail("usage: server stop");
+        }
+        step.command = "server stop";
     } else if (c == "render") {
         r.Expect(1, 1, "render FILE.png");
         r.Add(Variant(r.Text(0, "a file name")));

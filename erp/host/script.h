@@ -11,6 +11,8 @@
 //   expect dialog KIND NUMBER | expect dialog none
 //   expect NAME.PROP VALUE   expect notify CODE  expect result CODE [VALUE]
 //   dump request             dump lookup         render FILE.png
+//   expect call PROGID METHOD
+//   dump calls  dump reports  dump site  server stop
 //
 // An argument that begins with "[", "{" or '"' is one Variant JSON value (it
 // may hold blanks); any other runs to the next blank and is a bare word: a
@@ -43,8 +45,9 @@ struct ScriptKey {
 struct ScriptStep {
     int line = 0;
     // The command, with "expect" and "dump" joined to their first word:
-    // "expect dialog", "expect notify", "expect result", "expect" (a
-    // property), "dump request".
+    // "expect dialog", "expect notify", "expect result", "expect call",
+    // "expect" (a property), "dump request", "dump calls", "dump reports",
+    // "dump site", "server stop".
     std::string command;
     // The arguments after the command's words, as read. A name or a text is a
     // string Variant; `check` holds a Boolean, `open` without a launch none.

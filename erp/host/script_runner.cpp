@@ -1,13 +1,17 @@
 #include "erp/host/script_runner.h"
 
 #include "erp/appserver/job_store.h"
+#include "erp/host/report_site.h"
+#include "erp/host/server_process.h"
 #include "remote/wire_format.h"
 #include "runtime/dispatch.h"
 #include "runtime/strings.h"
 #include "runtime/variant_array.h"
 #include "runtime/variant_json.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <system_error>
 #include <utility>
 
@@ -16,6 +20,9 @@ namespace kvc::host {
 namespace fs = std::filesystem;
 
 namespace {
+
+// The notification that the form is gone: the host takes the result with it.
+constexpr std::int32_t kFormDestroyed = 0x130;
 
 std::string NotificationText(std::int32_t code) {
     char text[16];
@@ -90,14 +97,20 @@ void ScriptRunner::WaitForUser() {
     Drive({"wait"});
 }
 
-void ScriptRunner::OnNotify(std::int32_t code, plugin::TDLLBaseController* /*sender*/) {
+void ScriptRunner::OnNotify(std::int32_t code, plugin::TDLLBaseController* sender) {
     // The dialogs shown before the notification print before it. Once the
     // script is over the controller may be going, and is asked nothing.
     if (running_) {
         CollectDialogs();
     }
     notifications_.push_back(code);
-    Print(Json{{"notify", NotificationText(code)}});
+    Json line{{"notify", NotificationText(code)}};
+    if (code == kFormDestroyed) {
+        const plugin::TDLLBaseController& from = sender != nullptr ? *sender : controller_;
+        line["returnCode"] = from.ReturnCode;
+        line["returnValue"] = VariantJson(from.ReturnValue);
+    }
+    Print(line);
 }
 
 int ScriptRunner::Run(const std::vector<ScriptStep>& steps) {
@@ -235,6 +248,20 @@ bool ScriptRunner::Execute(const ScriptStep& step, Json& line) {
         DumpRequest(line);
     } else if (c == "dump lookup") {
         DumpLookup(line);
+    } else if (c == "expect call") {
+        return ExpectCall(step, line);
+    } else if (c == "dump calls") {
+        line["calls"] = Calls();
+    } else if (c == "dump reports") {
+        DumpReports(line);
+    } else if (c == "dump site") {
+        if (context_.site == nullptr) {
+            throw EInvalidOperation("the run serves no web report site (--web-site)");
+        }
+        line["site"] = context_.site->Url();
+        line["requests"] = context_.site->Requests();
+    } else if (c == "server stop") {
+        StopServer(line);
     } else if (c == "render") {
         std::error_code error;
         const fs::path file = fs::absolute(a[0].AsString(), error);
@@ -379,6 +406,80 @@ void ScriptRunner::DumpLookup(Json& line) {
                           {"condition", condition},
                           {"extra", asked.extra},
                           {"multiple", asked.multiple}};
-}
+    std::vector<Json> ScriptRunner::Calls() const {
+        if (!context_.callLog) {
+            throw EInvalidOperation("the run prepared no call log (--registry names the machine)");
+        }
+        std::vector<Json> calls;
+        std::ifstream in(*context_.callLog, std::ios::binary);
+        for (std::string text; std::getline(in, text);) {
+            if (!text.empty()) {
+                Json call = Json::parse(text, nullptr, false);
+                calls.push_back(call.is_discarded() ? Json{{"unreadable", text}} : std::move(call));
+            }
+        }
+        return calls;
+    }
+
+    bool ScriptRunner::ExpectCall(const ScriptStep& step, Json& line) {
+        const std::string progId = step.args[0].AsString();
+        const std::string member = step.args[1].AsString();
+        line["expected"] = progId + " " + member;
+        const std::vector<Json> calls = Calls();
+        Json seen = Json::array();
+        for (std::size_t i = callsExpected_; i < calls.size(); ++i) {
+            const Json& call = calls[i];
+            const std::string name = call.value("call", call.value("put", std::string()));
+            seen.push_back(call.value("progid", std::string()) + " " + name);
+            if (SameText(call.value("progid", std::string()), progId) && SameText(name, member)) {
+                callsExpected_ = i + 1;
+                line["actual"] = seen;
+                line["call"] = call;
+                return true;
+            }
+        }
+        line["actual"] = seen;
+        return false;
+    }
+
+    void ScriptRunner::DumpReports(Json & line) const {
+        if (!context_.reportFolder) {
+            throw EInvalidOperation(
+                "the run prepared no report folder (--registry names the machine)");
+        }
+        line["folder"] = context_.reportFolder->string();
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator it(*context_.reportFolder, error), end; !error && it != end;
+             it.increment(error)) {
+            names.push_back(it->path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        // Report_<job>_<report number>.html: the number follows the last "_".
+        Json reports = Json::array();
+        constexpr std::string_view kPrefix = "Report_";
+        constexpr std::string_view kSuffix = ".html";
+        for (const std::string& name : names) {
+            Json report{{"file", name}};
+            const std::size_t last = name.rfind('_');
+            if (name.starts_with(kPrefix) && name.ends_with(kSuffix) && last >= kPrefix.size()) {
+                report["job"] = name.substr(kPrefix.size(), last - kPrefix.size());
+                report["reportNumber"] =
+                    name.substr(last + 1, name.size() - kSuffix.size() - last - 1);
+            }
+            reports.push_back(report);
+        }
+        line["reports"] = reports;
+    }
+
+    void ScriptRunner::StopServer(Json & line) {
+        if (context_.server == nullptr || !context_.server->Running()) {
+            throw EInvalidOperation(context_.server == nullptr
+                                        ? "the run started no server (--server reportcounterd)"
+                                        : "the server has stopped already");
+        }
+        line["port"] = context_.server->Port();
+        line["exitCode"] = context_.server->Stop();
+    }
 
 } // namespace kvc::host

@@ -32,6 +32,9 @@
 
 namespace kvc::host {
 
+class ReportSite;
+class ServerProcess;
+
 using Json = nlohmann::ordered_json;
 
 // The value as its Variant JSON.
@@ -48,6 +51,13 @@ struct RunContext {
     // there is none, why not.
     std::optional<std::filesystem::path> jobStore;
     std::string noJobStore;
+    // The call log of the report queue and the browser, and the folder of
+    // the local runs' reports, when the run prepared its machine.
+    std::optional<std::filesystem::path> callLog;
+    std::optional<std::filesystem::path> reportFolder;
+    // The server and the web report site the run started, if any.
+    ServerProcess* server = nullptr;
+    ReportSite* site = nullptr;
 };
 
 class ScriptRunner {
@@ -91,6 +101,11 @@ private:
     void DumpRequest(Json& line);
     // The newest lookup the lookup window was asked for; null before any.
     void DumpLookup(Json& line);
+    // The call log's lines, each its JSON object.
+    std::vector<Json> Calls() const;
+    bool ExpectCall(const ScriptStep& step, Json& line);
+    void DumpReports(Json& line) const;
+    void StopServer(Json& line);
 
     struct Dialog {
         std::string kind;
@@ -110,6 +125,8 @@ private:
     // What happened since the last expectation of its kind.
     std::deque<Dialog> dialogs_;
     std::deque<std::int32_t> notifications_;
+    // The call log's lines before this one count as expected.
+    std::size_t callsExpected_ = 0;
 };
 
 } // namespace kvc::host
