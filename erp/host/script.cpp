@@ -3,6 +3,7 @@
 #include "runtime/exceptions.h"
 #include "runtime/strings.h"
 #include "runtime/utf8.h"
+#include "runtime/variant_array.h"
 #include "runtime/variant_json.h"
 #include "toolkit/core/messages.h"
 #include "toolkit/dialogs.h"
@@ -11,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <optional>
+#include <span>
 #include <utility>
 
 namespace kvc::host {
@@ -225,8 +227,10 @@ std::string MessageNumber(const LineReader& r, std::size_t i) {
 
 void ReadExpect(ScriptStep& step, LineReader& r) {
     if (r.Count() == 0) {
-        r.Fail("usage: expect dialog KIND NUMBER | expect NAME.PROP VALUE | expect notify "
-               "CODE | expect result CODE [VALUE] | expect call PROGID METHOD");
+        r.Fail(
+            "usage: expect dialog KIND NUMBER | expect NAME.PROP VALUE | expect notify "
+            "CODE | expect result CODE [VALUE] | expect call PROGID METHOD | expect request PATH "
+            "VALUE");
     }
     if (r.IsWord(0, "dialog")) {
         step.command = "expect dialog";
@@ -245,6 +249,20 @@ void ReadExpect(ScriptStep& step, LineReader& r) {
         step.command = "expect notify";
         r.Expect(2, 2, "expect notify CODE");
         r.Add(Variant(r.Integer(1, "a notification code")));
+    } else if (r.IsWord(0, "request")) {
+        step.command = "expect request";
+        r.Expect(3, 3, "expect request PATH VALUE");
+        const Variant& path = r.Value(1);
+        bool indices = path.IsArray() && path.Array().DimCount() == 1;
+        for (const Variant& index :
+             indices ? path.Array().Elements() : std::span<const Variant>()) {
+            indices = indices && index.Kind() == VariantKind::Integer;
+        }
+        if (!indices) {
+            r.Fail("a request path is a JSON array of indices, [0,9], not " + ToJson(path));
+        }
+        r.Add(path);
+        r.Add(r.Value(2));
     } else if (r.IsWord(0, "call")) {
         step.command = "expect call";
         r.Expect(3, 3, "expect call PROGID METHOD");

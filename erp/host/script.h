@@ -11,7 +11,7 @@
 //   expect dialog KIND NUMBER | expect dialog none
 //   expect NAME.PROP VALUE   expect notify CODE  expect result CODE [VALUE]
 //   dump request             dump lookup         render FILE.png
-//   expect call PROGID METHOD
+//   expect call PROGID METHOD  expect request PATH VALUE
 //   dump calls  dump reports  dump site  server stop
 //
 // An argument that begins with "[", "{" or '"' is one Variant JSON value (it
@@ -46,6 +46,7 @@ struct ScriptStep {
     int line = 0;
     // The command, with "expect" and "dump" joined to their first word:
     // "expect dialog", "expect notify", "expect result", "expect call",
+    // "expect request",
     // "expect" (a property), "dump request", "dump calls", "dump reports",
     // "dump site", "server stop".
     std::string command;

@@ -3,6 +3,7 @@
 #include "erp/appserver/job_store.h"
 #include "erp/host/report_site.h"
 #include "erp/host/server_process.h"
+#include "platform/codepage.h"
 #include "remote/wire_format.h"
 #include "runtime/dispatch.h"
 #include "runtime/strings.h"
@@ -248,6 +249,8 @@ bool ScriptRunner::Execute(const ScriptStep& step, Json& line) {
         DumpRequest(line);
     } else if (c == "dump lookup") {
         DumpLookup(line);
+    } else if (c == "expect request") {
+        return ExpectRequest(step, line);
     } else if (c == "expect call") {
         return ExpectCall(step, line);
     } else if (c == "dump calls") {
@@ -259,7 +262,21 @@ bool ScriptRunner::Execute(const ScriptStep& step, Json& line) {
             throw EInvalidOperation("the run serves no web report site (--web-site)");
         }
         line["site"] = context_.site->Url();
-        line["requests"] = context_.site->Requests();
+        line["requests"] = Json::array();
+        // "GET /path?query HTTP/1.1"
+        for (const std::string& request : context_.site->Requests()) {
+            const std::size_t blank = request.find(' ');
+            const std::string target =
+                blank == std::string::npos
+                    ? std::string()
+                    : request.substr(blank + 1, request.rfind(' ') - blank - 1);
+            const std::size_t question = target.find('?');
+            line["requests"].push_back(
+                Json{{"method", request.substr(0, blank)},
+                     {"path", target.substr(0, question)},
+                     {"query", question == std::string::npos ? std::string()
+                                                             : target.substr(question + 1)}});
+        }
     } else if (c == "server stop") {
         StopServer(line);
     } else if (c == "render") {
@@ -361,28 +378,57 @@ bool ScriptRunner::ExpectResult(const ScriptStep& step, Json& line) {
            (!withValue || Matches(controller_.ReturnValue, step.args[1]));
 }
 
-void ScriptRunner::DumpRequest(Json& line) {
+std::optional<std::pair<std::string, Variant>> ScriptRunner::NewestRequest() const {
     if (!context_.jobStore) {
         throw EInvalidOperation(context_.noJobStore);
     }
     const fs::path& file = *context_.jobStore;
-    line["jobStore"] = file.string();
     std::error_code error;
     if (!fs::exists(file, error)) {
         // The server has not opened its store: it has received nothing.
-        line["job"] = nullptr;
-        line["request"] = nullptr;
-        return;
+        return std::nullopt;
     }
     const std::vector<erp::JobRecord> jobs = erp::JobStore(file.string()).Jobs();
     if (jobs.empty()) {
-        line["job"] = nullptr;
-        line["request"] = nullptr;
-        return;
+        return std::nullopt;
     }
     const erp::JobRecord& newest = jobs.back();
-    line["job"] = newest.jobNumber;
-    line["request"] = VariantJson(remote::DecodeVariant(newest.request));
+    return std::pair{newest.jobNumber, remote::DecodeVariant(newest.request)};
+}
+
+void ScriptRunner::DumpRequest(Json& line) {
+    const auto newest = NewestRequest();
+    line["jobStore"] = context_.jobStore->string();
+    line["job"] = newest ? Json(newest->first) : Json(nullptr);
+    line["request"] = newest ? VariantJson(newest->second) : Json(nullptr);
+}
+
+bool ScriptRunner::ExpectRequest(const ScriptStep& step, Json& line) {
+    const Variant& path = step.args[0];
+    line["path"] = VariantJson(path);
+    line["expected"] = VariantJson(step.args[1]);
+    const auto newest = NewestRequest();
+    if (!newest) {
+        line["actual"] = nullptr;
+        return false;
+    }
+    Variant element = newest->second;
+    for (const Variant& index : path.Array().Elements()) {
+        const int i = index.AsInteger();
+        if (!element.IsArray() || element.Array().DimCount() != 1 ||
+            i < element.Array().LowBound(1) || i > element.Array().HighBound(1)) {
+            throw EInvalidOperation("the request has no element " + ToJson(path));
+        }
+        element = Variant(element.Array().At(i));
+    }
+    // A text of the server's code page compares as the text it is.
+    if (element.Kind() == VariantKind::AnsiStr) {
+        element = Variant(CodePageToUtf8(
+            element.AnsiBytes(), element.AnsiCodePage() != 0 ? int(element.AnsiCodePage()) : 936));
+    }
+    line["job"] = newest->first;
+    line["actual"] = VariantJson(element);
+    return Matches(element, step.args[1]);
 }
 
 void ScriptRunner::DumpLookup(Json& line) {
@@ -406,80 +452,80 @@ void ScriptRunner::DumpLookup(Json& line) {
                           {"condition", condition},
                           {"extra", asked.extra},
                           {"multiple", asked.multiple}};
-    std::vector<Json> ScriptRunner::Calls() const {
-        if (!context_.callLog) {
-            throw EInvalidOperation("the run prepared no call log (--registry names the machine)");
-        }
-        std::vector<Json> calls;
-        std::ifstream in(*context_.callLog, std::ios::binary);
-        for (std::string text; std::getline(in, text);) {
-            if (!text.empty()) {
-                Json call = Json::parse(text, nullptr, false);
-                calls.push_back(call.is_discarded() ? Json{{"unreadable", text}} : std::move(call));
-            }
-        }
-        return calls;
-    }
+}
 
-    bool ScriptRunner::ExpectCall(const ScriptStep& step, Json& line) {
-        const std::string progId = step.args[0].AsString();
-        const std::string member = step.args[1].AsString();
-        line["expected"] = progId + " " + member;
-        const std::vector<Json> calls = Calls();
-        Json seen = Json::array();
-        for (std::size_t i = callsExpected_; i < calls.size(); ++i) {
-            const Json& call = calls[i];
-            const std::string name = call.value("call", call.value("put", std::string()));
-            seen.push_back(call.value("progid", std::string()) + " " + name);
-            if (SameText(call.value("progid", std::string()), progId) && SameText(name, member)) {
-                callsExpected_ = i + 1;
-                line["actual"] = seen;
-                line["call"] = call;
-                return true;
-            }
-        }
-        line["actual"] = seen;
-        return false;
+std::vector<Json> ScriptRunner::Calls() const {
+    if (!context_.callLog) {
+        throw EInvalidOperation("the run prepared no call log (--registry names the machine)");
     }
+    std::vector<Json> calls;
+    std::ifstream in(*context_.callLog, std::ios::binary);
+    for (std::string text; std::getline(in, text);) {
+        if (!text.empty()) {
+            Json call = Json::parse(text, nullptr, false);
+            calls.push_back(call.is_discarded() ? Json{{"unreadable", text}} : std::move(call));
+        }
+    }
+    return calls;
+}
 
-    void ScriptRunner::DumpReports(Json & line) const {
-        if (!context_.reportFolder) {
-            throw EInvalidOperation(
-                "the run prepared no report folder (--registry names the machine)");
+bool ScriptRunner::ExpectCall(const ScriptStep& step, Json& line) {
+    const std::string progId = step.args[0].AsString();
+    const std::string member = step.args[1].AsString();
+    line["expected"] = progId + " " + member;
+    const std::vector<Json> calls = Calls();
+    Json seen = Json::array();
+    for (std::size_t i = callsExpected_; i < calls.size(); ++i) {
+        const Json& call = calls[i];
+        const std::string name = call.value("call", call.value("put", std::string()));
+        seen.push_back(call.value("progid", std::string()) + " " + name);
+        if (SameText(call.value("progid", std::string()), progId) && SameText(name, member)) {
+            callsExpected_ = i + 1;
+            line["actual"] = seen;
+            line["call"] = call;
+            return true;
         }
-        line["folder"] = context_.reportFolder->string();
-        std::vector<std::string> names;
-        std::error_code error;
-        for (fs::directory_iterator it(*context_.reportFolder, error), end; !error && it != end;
-             it.increment(error)) {
-            names.push_back(it->path().filename().string());
-        }
-        std::sort(names.begin(), names.end());
-        // Report_<job>_<report number>.html: the number follows the last "_".
-        Json reports = Json::array();
-        constexpr std::string_view kPrefix = "Report_";
-        constexpr std::string_view kSuffix = ".html";
-        for (const std::string& name : names) {
-            Json report{{"file", name}};
-            const std::size_t last = name.rfind('_');
-            if (name.starts_with(kPrefix) && name.ends_with(kSuffix) && last >= kPrefix.size()) {
-                report["job"] = name.substr(kPrefix.size(), last - kPrefix.size());
-                report["reportNumber"] =
-                    name.substr(last + 1, name.size() - kSuffix.size() - last - 1);
-            }
-            reports.push_back(report);
-        }
-        line["reports"] = reports;
     }
+    line["actual"] = seen;
+    return false;
+}
 
-    void ScriptRunner::StopServer(Json & line) {
-        if (context_.server == nullptr || !context_.server->Running()) {
-            throw EInvalidOperation(context_.server == nullptr
-                                        ? "the run started no server (--server reportcounterd)"
-                                        : "the server has stopped already");
-        }
-        line["port"] = context_.server->Port();
-        line["exitCode"] = context_.server->Stop();
+void ScriptRunner::DumpReports(Json& line) const {
+    if (!context_.reportFolder) {
+        throw EInvalidOperation("the run prepared no report folder (--registry names the machine)");
     }
+    line["folder"] = context_.reportFolder->string();
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(*context_.reportFolder, error), end; !error && it != end;
+         it.increment(error)) {
+        names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    // Report_<job>_<report number>.html: the number follows the last "_".
+    Json reports = Json::array();
+    constexpr std::string_view kPrefix = "Report_";
+    constexpr std::string_view kSuffix = ".html";
+    for (const std::string& name : names) {
+        Json report{{"file", name}};
+        const std::size_t last = name.rfind('_');
+        if (name.starts_with(kPrefix) && name.ends_with(kSuffix) && last >= kPrefix.size()) {
+            report["job"] = name.substr(kPrefix.size(), last - kPrefix.size());
+            report["reportNumber"] = name.substr(last + 1, name.size() - kSuffix.size() - last - 1);
+        }
+        reports.push_back(report);
+    }
+    line["reports"] = reports;
+}
+
+void ScriptRunner::StopServer(Json& line) {
+    if (context_.server == nullptr || !context_.server->Running()) {
+        throw EInvalidOperation(context_.server == nullptr
+                                    ? "the run started no server (--server reportcounterd)"
+                                    : "the server has stopped already");
+    }
+    line["port"] = context_.server->Port();
+    line["exitCode"] = context_.server->Stop();
+}
 
 } // namespace kvc::host

@@ -101,6 +101,10 @@ private:
     void DumpRequest(Json& line);
     // The newest lookup the lookup window was asked for; null before any.
     void DumpLookup(Json& line);
+    // The newest request the server stored, with its job; none when it
+    // received none.
+    std::optional<std::pair<std::string, Variant>> NewestRequest() const;
+    bool ExpectRequest(const ScriptStep& step, Json& line);
     // The call log's lines, each its JSON object.
     std::vector<Json> Calls() const;
     bool ExpectCall(const ScriptStep& step, Json& line);
