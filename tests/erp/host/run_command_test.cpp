@@ -254,6 +254,96 @@ TEST_F(RunCommandTest, TheMachineFollowsTheLanguageAndTheServer) {
     EXPECT_THAT(profile, HasSubstr("ServerPort=3000"));
 }
 
+// The test plug-in's background run, every required condition given.
+constexpr const char* kBackgroundRun = "open\n"
+                                       "show\n"
+                                       "focus ed01\n"
+                                       "type 02\n"
+                                       "focus med03\n"
+                                       "type 2024/05/31\n"
+                                       "click btnOk\n";
+
+TEST_F(RunCommandTest, TheMachineHasTheReportQueueTheBrowserAndAServerInstallation) {
+    const Output out = Run("open\n");
+    ASSERT_EQ(out.exit, 0) << out.Text();
+    const Json run = out.lines.front()["run"];
+    const fs::path callLog = Private() / "c" / "KVC" / "Log" / "calls.log";
+    EXPECT_EQ(run["callLog"], callLog.string());
+    EXPECT_EQ(run["reports"], (Private() / "temp" / "KvcReports").string());
+    const std::string registry = FileText(Private() / "registry.reg");
+    for (const char* key : {"[HKEY_CLASSES_ROOT\\QueueManagerC.Class1]",
+                            "[HKEY_CLASSES_ROOT\\InternetExplorer.Application]"}) {
+        const std::size_t at = registry.find(key);
+        ASSERT_NE(at, std::string::npos) << registry;
+        const std::string section = registry.substr(at, registry.find("\r\n\r\n", at) - at);
+        EXPECT_THAT(section, HasSubstr("\"Launch\"=dword:00000000"));
+        EXPECT_THAT(section, HasSubstr("\"CallLog\"=\"C:\\\\KVC\\\\Log\\\\calls.log\""));
+    }
+    EXPECT_THAT(registry, HasSubstr("QueueManagerC.dll\""));
+    EXPECT_THAT(registry, HasSubstr("KvcBrowser.dll\""));
+    EXPECT_THAT(registry, HasSubstr("\"ServerPath\"=\"C:\\\\KVCS\\\\\""));
+    // The test plug-in's program has no server library in the build.
+    EXPECT_TRUE(fs::is_directory(Private() / "c" / "KVCS" / "S_PKG"));
+    EXPECT_TRUE(fs::is_empty(Private() / "c" / "KVCS" / "S_PKG"));
+    EXPECT_TRUE(fs::is_directory(callLog.parent_path()));
+}
+
+TEST_F(RunCommandTest, TheLastNotificationCarriesTheResultTheHostTakes) {
+    const Output out = Run(std::string(kBackgroundRun) + "dump request\n");
+    ASSERT_EQ(out.exit, 0) << out.Text();
+    const Json job = out.Step(8)["job"];
+    ASSERT_TRUE(job.is_string()) << out.Text();
+    const std::vector<Json> gone = out.With("returnValue");
+    ASSERT_EQ(gone.size(), 1u) << out.Text();
+    EXPECT_EQ(gone[0], job);
+    for (const Json& line : out.lines) {
+        if (line.contains("returnValue")) {
+            EXPECT_EQ(line["notify"], "0x130");
+            EXPECT_EQ(line["returnCode"], 1);
+        }
+    }
+}
+
+TEST_F(RunCommandTest, ARunMayStartItsOwnServerAndStopIt) {
+    const Output out = Run(std::string(kBackgroundRun) + "dump request\nserver stop\nserver stop\n",
+                           {"--server", "reportcounterd"});
+    EXPECT_EQ(out.exit, 2) << out.Text();
+    const Json run = out.lines.front()["run"];
+    EXPECT_EQ(run["server"], "reportcounterd");
+    const std::string address = run.value("serverAddress", "");
+    ASSERT_TRUE(address.starts_with("localhost:")) << out.Text();
+    // The client reaches it over the socket, by a name that is not the
+    // address of a server in process.
+    const std::string profile = FileText(Private() / "c" / "KVC" / "TesseraC.ini");
+    EXPECT_THAT(profile, HasSubstr("ComputerName=localhost"));
+    EXPECT_THAT(profile, HasSubstr("ServerPort=" + address.substr(10)));
+    // The request came over the socket into the run's job store.
+    EXPECT_TRUE(out.Step(8)["job"].is_string()) << out.Text();
+    EXPECT_EQ(out.Step(8)["jobStore"], (Private() / "c" / "KVC" / "ReportCounterS.db").string());
+    EXPECT_EQ(out.Step(9)["exitCode"], 0);
+    EXPECT_EQ(std::to_string(out.Step(9)["port"].get<int>()), address.substr(10));
+    EXPECT_EQ(out.Step(10).value("error", ""), "the server has stopped already");
+
+    const Output none = Run("server stop\n");
+    EXPECT_EQ(none.exit, 2) << none.Text();
+    EXPECT_THAT(none.Step(1).value("error", ""), HasSubstr("the run started no server"));
+}
+
+TEST_F(RunCommandTest, TheWebSiteIsSetInTheRunsOwnCopyOfTheDatabase) {
+    const Output out = Run("dump site\n", {"--web-site", "serve"});
+    ASSERT_EQ(out.exit, 0) << out.Text();
+    const Json run = out.lines.front()["run"];
+    EXPECT_EQ(run["database"], (Private() / "SampleERP.db").string());
+    const std::string site = run.value("webSite", "");
+    EXPECT_TRUE(site.starts_with("http://127.0.0.1:")) << site;
+    EXPECT_EQ(out.Step(1)["site"], site);
+    EXPECT_EQ(out.Step(1)["requests"], Json::array());
+
+    const Output without = Run("dump site\n");
+    EXPECT_EQ(without.exit, 2) << without.Text();
+    EXPECT_THAT(without.Step(1).value("error", ""), HasSubstr("serves no web report site"));
+}
+
 TEST_F(RunCommandTest, AGivenRegistryIsUsedAsItIs) {
     // A machine prepared for English, used by a later run as it stands.
     ASSERT_EQ(Run("open\n", {"--lang", "ENG"}).exit, 0);

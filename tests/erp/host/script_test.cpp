@@ -70,6 +70,14 @@ TEST(ScriptTest, LinesReadAsTheirCommandsWithTheirArguments) {
         {"dump lookup", "dump lookup"},
         {"dump Lookup", "dump lookup"},
         {"render /tmp/form.png", R"(render "/tmp/form.png")"},
+        {"expect call QueueManagerC.Class1 OpenReport",
+         R"(expect call "QueueManagerC.Class1" "OpenReport")"},
+        {"expect request [0,9] R", R"(expect request [0,9] "R")"},
+        {"expect request [2,1] [4,\"01\",\"02\"]", R"(expect request [2,1] [4,"01","02"])"},
+        {"dump calls", "dump calls"},
+        {"dump Reports", "dump reports"},
+        {"dump site", "dump site"},
+        {"server stop", "server stop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -139,6 +147,14 @@ TEST(ScriptTest, BadLinesStopTheScriptWithTheirLineNumber) {
         {"dump lookup now", 1, "usage: dump request | dump lookup"},
         {"render", 1, "usage: render FILE.png"},
         {"receive five [1]", 1, "a message kind must be a whole number"},
+        {"expect call QueueManagerC.Class1", 1, "usage: expect call PROGID METHOD"},
+        {"expect call 12 OpenReport", 1, "a class name must be a text"},
+        {"expect request 9 R", 1, "a request path is a JSON array of indices"},
+        {"expect request [0,\"9\"] R", 1, "a request path is a JSON array of indices"},
+        {"expect request [0,9]", 1, "usage: expect request PATH VALUE"},
+        {"dump calls site", 1, "usage: dump request|calls|reports|site"},
+        {"server", 1, "usage: server stop"},
+        {"server start", 1, "usage: server stop"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
