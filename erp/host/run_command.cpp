@@ -213,11 +213,14 @@ private:
     // of the run; the client reaches it by name, so that it is not taken for
     // the server in process.
     ServerChoice StartServer(const fs::path& program, const fs::path& folder) {
-        const fs::path store = folder / "c" / "KVC" / "ReportCounterS.db";
+        ownStore_ = folder / "c" / "KVC" / "ReportCounterS.db";
         std::error_code error;
-        fs::create_directories(store.parent_path(), error);
-        server_ = std::make_unique<ServerProcess>(program.parent_path() / "reportcounterd", store,
-                                                  folder / "reportcounterd.log");
+        if (!fs::create_directories(ownStore_.parent_path(), error) && error) {
+            throw ERunError("cannot make the folder " + ownStore_.parent_path().string() + ": " +
+                            error.message());
+        }
+        server_ = std::make_unique<ServerProcess>(program.parent_path() / "reportcounterd",
+                                                  ownStore_, folder / "reportcounterd.log");
         return ServerChoice{false, "localhost", server_->Port()};
     }
 
@@ -267,7 +270,7 @@ private:
             context.noJobStore = "the application server " + options_.server +
                                  " keeps its job store on its own machine";
             if (ownServer) {
-                context.jobStore = made.driveC / "KVC" / "ReportCounterS.db";
+                context.jobStore = ownStore_;
                 added_["serverAddress"] = "localhost:" + std::to_string(server_->Port());
             }
             context.callLog = made.callLog;
@@ -303,6 +306,7 @@ private:
     fs::path folder_; // the private folder, when the run prepared one
     // Both outlive the plug-in and the host of the run.
     std::unique_ptr<ServerProcess> server_;
+    fs::path ownStore_; // the job store of server_
     std::unique_ptr<ReportSite> site_;
 };
 

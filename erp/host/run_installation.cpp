@@ -21,6 +21,7 @@ namespace {
 
 constexpr const char* kClientPath = "C:\\KVC\\";
 constexpr const char* kServerPath = "C:\\KVCS\\";
+constexpr const char* kDefaultJobStoreName = "ReportCounterS.db";
 
 void MakeFolder(const fs::path& folder) {
     std::error_code error;
@@ -39,7 +40,6 @@ void LinkFile(const fs::path& file, const fs::path& link) {
         throw EInOutError("Cannot link " + link.string() + ": " + error.message());
     }
 }
-constexpr const char* kDefaultJobStoreName = "ReportCounterS.db";
 
 } // namespace
 
