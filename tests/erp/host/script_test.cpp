@@ -152,7 +152,7 @@ TEST(ScriptTest, BadLinesStopTheScriptWithTheirLineNumber) {
         {"expect request 9 R", 1, "a request path is a JSON array of indices"},
         {"expect request [0,\"9\"] R", 1, "a request path is a JSON array of indices"},
         {"expect request [0,9]", 1, "usage: expect request PATH VALUE"},
-        {"dump calls site", 1, "usage: dump request|calls|reports|site"},
+        {"dump calls site", 1, "usage: dump request | dump lookup | dump calls"},
         {"server", 1, "usage: server stop"},
         {"server start", 1, "usage: server stop"},
     };
