@@ -218,6 +218,11 @@ int TCanvas::DrawText(std::string_view text, TRect& rect, unsigned flags) {
             while (end < whole.chars.size()) {
                 int advance = font.Advance(whole.chars[end]);
                 if (width + advance > maxWidth && end > start) {
+                    // A space where the line ends may overhang: the words
+                    // before it fit.
+                    if (whole.chars[end] == U' ') {
+                        lastBreak = end;
+                    }
                     break;
                 }
                 width += advance;

@@ -311,6 +311,17 @@ TEST_F(TextTest, WordBreakMakesLinesThatFitTheWidth) {
     EXPECT_LE(calc.Width(), 60);
 }
 
+TEST_F(TextTest, AWordThatFillsTheWidthExactlyStaysOnItsLine) {
+    // The space after it may overhang, as the line ends there anyway; so text
+    // laid out again in the width it measured keeps its lines.
+    canvas.Font.SetName("Tahoma");
+    const int width = canvas.TextWidth("alpha beta");
+    TRect calc{0, 0, width, 0};
+    int height = canvas.DrawText("alpha beta alpha beta", calc, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(height, 2 * canvas.TextHeight("x"));
+    EXPECT_EQ(calc.Width(), width);
+}
+
 TEST_F(TextTest, AMissingCharacterComesFromAFallbackFace) {
     canvas.Font.SetName("Tahoma"); // the sans face has no Chinese characters
     TResolvedFont& font = FontEngine().Resolve(canvas.Font);
