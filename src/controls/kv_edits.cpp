@@ -22,22 +22,6 @@ TPoint AttachedLabelOrigin(const TRect& edit, int labelWidth, int labelHeight,
     return {edit.Left - labelWidth - spacing, besideTop};
 }
 
-namespace {
-
-// The size an auto-sized label takes for its caption in its font.
-void FitLabel(TLabel& label) {
-    if (!label.GetAutoSize()) {
-        return;
-    }
-    TBitmap bitmap(1, 1);
-    TCanvas canvas(bitmap);
-    canvas.Font.Assign(*label.GetFont());
-    TSize size = canvas.TextExtent(label.GetCaption());
-    label.SetBounds(label.GetLeft(), label.GetTop(), size.cx, size.cy);
-}
-
-} // namespace
-
 template <class Edit> TLabeledEdit<Edit>::TLabeledEdit() {
     TLabel* label = Create<TLabel>(this);
     label->SetName("EditLabel");
@@ -57,7 +41,6 @@ template <class Edit> void TLabeledEdit<Edit>::SetLabelCaption(const std::string
         return;
     }
     label_->SetCaption(caption);
-    FitLabel(*label_.Get());
     PlaceLabel();
 }
 

@@ -10,7 +10,9 @@
 #include "runtime/strings.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/controls/mask_edit.h"
+#include "toolkit/graphics/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +115,35 @@ TEST_F(Wvtr57Test, AFreshWindowSendsItsDefaultConditionsBeforeTheSignOff) {
     EXPECT_EQ(Text(labels[1][0]), "选择检视依据");
     EXPECT_EQ(Text(labels[12][0]), "选择仓库");
     EXPECT_EQ(Text(labels[14][1]), "grpSignIn") << "the sign-off block follows the item type";
+}
+
+TEST_F(Wvtr57Test, OnAnEnglishWorkstationTheLabelsTakeTheirEnglishCaptionsWhole) {
+    UseInterface("437");
+    form_ = OpenForm();
+    const struct {
+        TLabel* TfrmWvtr57::*label;
+        const char* caption;
+        int left; // as designed
+        int top;
+    } labels[] = {
+        {&TfrmWvtr57::lbl01, "View by", 9, 23},
+        {&TfrmWvtr57::lbl04, "Factory", 27, 63},
+        {&TfrmWvtr57::lbl03, "Cut-off date", 5, 206},
+        {&TfrmWvtr57::lbl11, "Warehouses counted for stock and available quantity", 208, 144},
+        {&TfrmWvtr57::lbl06, "Shortage formula", 20, 50},
+        {&TfrmWvtr57::lbl09, "Approval status", 20, 137},
+        {&TfrmWvtr57::lbl13, "Item type", 45, 168},
+    };
+    for (const auto& l : labels) {
+        SCOPED_TRACE(l.caption);
+        const TLabel& label = *(form_->*l.label);
+        EXPECT_EQ(label.GetCaption(), l.caption);
+        TBitmap scratch(1, 1);
+        scratch.Canvas().Font.Assign(*label.GetFont());
+        const TSize extent = scratch.Canvas().TextExtent(l.caption);
+        EXPECT_EQ(label.BoundsRect(),
+                  (TRect{l.left, l.top, l.left + extent.cx, l.top + extent.cy}));
+    }
 }
 
 TEST_F(Wvtr57Test, OnlyAChangedViewBasisClearsTheViewNumbers) {

@@ -17,6 +17,19 @@ KVC_REGISTER_CLASS(TLabel) {
     c.Property("WordWrap", &TLabel::GetWordWrap, &TLabel::SetWordWrap);
 }
 
+namespace {
+
+TLabelMeasure& LabelMeasure() {
+    static TLabelMeasure measure = nullptr;
+    return measure;
+}
+
+} // namespace
+
+void SetLabelMeasure(TLabelMeasure measure) {
+    LabelMeasure() = measure;
+}
+
 TLabel::TLabel() {
     SetBounds(0, 0, 65, 17);
     SetParentColor(true);
@@ -33,6 +46,49 @@ void TLabel::SetFocusControl(TWinControl* control) {
     if (control != nullptr) {
         FreeNotification(control);
     }
+}
+
+void TLabel::SetAutoSize(bool value) {
+    if (value != autoSize_) {
+        autoSize_ = value;
+        AdjustBounds();
+    }
+}
+
+void TLabel::SetWordWrap(bool value) {
+    if (value != wordWrap_) {
+        wordWrap_ = value;
+        AdjustBounds();
+        Invalidate();
+    }
+}
+
+void TLabel::Loaded() {
+    TControl::Loaded();
+    AdjustBounds();
+}
+
+void TLabel::TextChanged() {
+    TControl::TextChanged();
+    AdjustBounds();
+}
+
+void TLabel::FontChanged() {
+    TControl::FontChanged();
+    AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+    TLabelMeasure measure = LabelMeasure();
+    if (!autoSize_ || measure == nullptr || ComponentState().Contains(csReading)) {
+        return;
+    }
+    TSize extent = measure(*this);
+    int left = GetLeft();
+    if (alignment_ == taRightJustify) {
+        left += GetWidth() - extent.cx;
+    }
+    SetBounds(left, GetTop(), extent.cx, extent.cy);
 }
 
 bool TLabel::DialogKey(Word key, TShiftState shift) {

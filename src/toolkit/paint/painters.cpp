@@ -10,6 +10,7 @@
 #include "toolkit/paint/painter_helpers.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace kvc {
@@ -50,15 +51,20 @@ void PaintPanel(TControl& control, TCanvas& canvas) {
 
 namespace {
 
+unsigned LabelTextFlags(const TLabel& label) {
+    unsigned flags = AlignmentFlags(label.GetAlignment());
+    flags |= label.GetWordWrap() ? DT_WORDBREAK : 0u;
+    flags |= label.GetShowAccelChar() ? 0u : DT_NOPREFIX;
+    return flags;
+}
+
 void PaintLabel(TControl& control, TCanvas& canvas) {
     auto& label = static_cast<TLabel&>(control);
     TRect r = Bounds(label);
     if (!label.GetTransparent()) {
         Fill(canvas, r, label.GetColor());
     }
-    unsigned flags = AlignmentFlags(label.GetAlignment());
-    flags |= label.GetWordWrap() ? DT_WORDBREAK : 0u;
-    flags |= label.GetShowAccelChar() ? 0u : DT_NOPREFIX;
+    unsigned flags = LabelTextFlags(label);
     if (label.GetLayout() != tlTop) {
         TRect extent = r;
         int height = canvas.DrawText(label.GetCaption(), extent, flags | DT_CALCRECT);
@@ -67,6 +73,24 @@ void PaintLabel(TControl& control, TCanvas& canvas) {
     }
     classic::Text(canvas, label.GetCaption(), r, flags, label.IsEnabledInParents());
 }
+
+// Laid out with the painter's flags, so an auto-sized label is as big as
+// what is drawn. An empty caption (or a lone accelerator mark) is measured
+// as a space, so that the label keeps one line's height.
+TSize MeasureLabel(const TLabel& label) {
+    TBitmap bitmap(1, 1);
+    TCanvas canvas(bitmap);
+    canvas.Font.Assign(*label.GetFont());
+    std::string text = label.GetCaption();
+    if (text.empty() || (label.GetShowAccelChar() && text == "&")) {
+        text += ' ';
+    }
+    TRect extent = Bounds(label);
+    canvas.DrawText(text, extent, LabelTextFlags(label) | DT_CALCRECT);
+    return {extent.Width(), extent.Height()};
+}
+
+[[maybe_unused]] const bool kLabelMeasureInstalled = (SetLabelMeasure(&MeasureLabel), true);
 
 } // namespace
 
