@@ -9,6 +9,7 @@
 #include "toolkit/application.h"
 #include "toolkit/core/class_builder.h"
 #include "toolkit/forms/form_definitions.h"
+#include "toolkit/graphics/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -178,7 +179,12 @@ TEST_F(KvControlsDefinitionTest, TheDBLabelFindsItsControlOnceItIsRead) {
     const TDBLabel& label = *form->lblDays;
     EXPECT_EQ(label.GetFocusControl(), form->seDays);
     EXPECT_EQ(label.GetCaption(), "天数");
-    EXPECT_EQ(label.BoundsRect(), (TRect{100, 81, 140, 94}));
+    // Placed above the spin edit in its designed 40 x 13 when its control
+    // is resolved; then, loaded, it takes its caption's size where it is.
+    TBitmap scratch(1, 1);
+    scratch.Canvas().Font.Assign(*label.GetFont());
+    const TSize extent = scratch.Canvas().TextExtent("天数");
+    EXPECT_EQ(label.BoundsRect(), (TRect{100, 81, 100 + extent.cx, 81 + extent.cy}));
 }
 
 TEST_F(KvControlsDefinitionTest, TheSpinRadioAndPageControlsReadTheirState) {
