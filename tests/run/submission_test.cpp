@@ -207,29 +207,41 @@ TEST_F(SubmissionTest, KeepingTheFormOpenLetsASecondOkSendASecondRequest) {
 TEST_F(SubmissionTest, AStartThatIsNoDateStopsTheRunWithNothingSent) {
     const std::string message = "日期不正确，请重新输入。请检查指定的生成日期/时间（时:分:秒）。";
     // An empty date is the required-field check's to refuse (letters never
-    // reach the date field, its mask takes digits only). Leaving the
-    // date field for OK already tells the user once (the date field's own
-    // check); the run then refuses the start moment with its own text.
+    // reach the date field, its mask takes digits only). A date put in the
+    // field without the user leaving it (a preset, a saved scheme) reaches
+    // the run, which refuses the start moment with its own text.
     for (const char* date :
          {"0/0/0", "2024/13/01", "2024/02/30", "24/05/20", "1752/12/31", "2024/05"}) {
         SCOPED_TRACE(date);
         CloseForm();
         form_ = OpenForm();
+        TypeStart("2024/05/20", 8, 0, 0);
         TypeWarehouse("W01");
-        TypeStart(date, 8, 0, 0);
+        form_->edDate->SetText(date);
         Responder().ClearLog();
-        robot_.Focus(*form_->edDate);
         robot_.Click(*form_->btnOk);
         EXPECT_TRUE(Jobs().empty());
-        ASSERT_FALSE(Responder().Log().empty());
-        for (const TDialogRecord& shown : Responder().Log()) {
-            EXPECT_EQ(shown.type, mtError);
-        }
+        ASSERT_EQ(Responder().Log().size(), 1u);
+        EXPECT_EQ(Responder().Log().back().type, mtError);
         EXPECT_EQ(Responder().Log().back().text, message);
         EXPECT_TRUE(FormAlive());
         EXPECT_EQ(form_->ResultCode, 0);
         EXPECT_NE(form_->CodeLog().find("E;000005;请检查"), std::string::npos);
     }
+}
+
+TEST_F(SubmissionTest, ATypedStartThatIsNoDateIsRefusedOnTheWayToOk) {
+    // The date field's own check refuses the date as the press on OK moves
+    // the focus; the focus stays in the date and the press does not run.
+    TypeWarehouse("W01");
+    TypeStart("2024/13/01", 8, 0, 0);
+    Responder().ClearLog();
+    robot_.Click(*form_->btnOk);
+    EXPECT_TRUE(Jobs().empty());
+    ASSERT_EQ(Responder().Log().size(), 1u);
+    EXPECT_EQ(Responder().Log().back().type, mtError);
+    EXPECT_EQ(form_->GetActiveControl(), form_->edDate);
+    EXPECT_EQ(form_->CodeLog().find("E;000005;请检查"), std::string::npos);
 }
 
 TEST_F(SubmissionTest, AServerThatWentAwayLosesNothingTheUserTyped) {
