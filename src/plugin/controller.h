@@ -73,7 +73,9 @@
 //                                ("mtError"), caption, text, answer ("OK")]
 //   ["log"]                      -> [code log, text log] of the controller's form
 //   ["render", file]             writes the front form's picture as PNG
-//                                -> [form name, width, height]
+//                                -> [form name, width, height]; without a
+//                                file, only paints the form as its window
+//                                shows it (a headless host's first paint)
 //   ["modalhook", object|Null]   from now on, whenever a modal form other than
 //                                a message dialog shows, calls
 //                                object.Modal(form name) and lets the form's

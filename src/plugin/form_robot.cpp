@@ -130,7 +130,7 @@ Variant TFormRobot::Drive(const Variant& step) {
     } else if (action == "log") {
         return Log();
     } else if (action == "render") {
-        return Render(text(1));
+        return Render(Elements(step).size() > 1 ? std::optional(text(1)) : std::nullopt);
     } else if (action == "modalhook") {
         hostHook_ = Argument(step, 1);
     } else if (action == "modalwaiting") {
@@ -283,9 +283,13 @@ Variant TFormRobot::Log() const {
     return VarArrayOf({form->CodeLog(), form->TextLog()});
 }
 
-Variant TFormRobot::Render(const std::string& file) const {
+Variant TFormRobot::Render(const std::optional<std::string>& file) const {
     TCustomForm& form = FrontForm();
-    SaveToPng(form, file);
+    if (file) {
+        SaveToPng(form, *file);
+    } else {
+        RenderToBitmap(form);
+    }
     return VarArrayOf({form.GetName(), form.GetWidth(), form.GetHeight()});
 }
 

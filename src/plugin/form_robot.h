@@ -11,6 +11,7 @@
 #include "toolkit/testing/robot.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,9 @@ private:
     void QueueAnswers(const Variant& buttons);
     Variant Dialogs();
     Variant Log() const;
-    Variant Render(const std::string& file) const;
+    // Paints the front form as its window shows it; with a file, also
+    // writes the picture there.
+    Variant Render(const std::optional<std::string>& file) const;
     void OnModal(TCustomForm& form);
     TCustomForm* WaitingModal() const;
     void Wait() const;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,10 @@ TEST_F(FormRobotTest, TheFrontFormIsRenderedAndTheLogsRead) {
     EXPECT_EQ(Drive({"render", file}),
               VarArrayOf({"frmBaseGene", form_->GetWidth(), form_->GetHeight()}));
     EXPECT_TRUE(std::filesystem::file_size(file) > 0);
+    // Without a file the form is painted as a window shows it, and nothing is written.
+    EXPECT_EQ(Drive({"render"}),
+              VarArrayOf({"frmBaseGene", form_->GetWidth(), form_->GetHeight()}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
     form_->ErrorText("timeout");
     EXPECT_EQ(Drive({"log"}), VarArrayOf({"E;-1; ", "timeout; "}));
     // Waiting needs a window backend; headless it ends at once.

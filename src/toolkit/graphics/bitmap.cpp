@@ -59,6 +59,12 @@ void TBitmap::SetPixel(int x, int y, std::uint32_t value) {
     pixels_[Index(x, y)] = Normalise(value);
 }
 
+void TBitmap::FillSpan(int y, int x0, int x1, std::uint32_t value) {
+    if (x1 > x0) {
+        std::fill_n(ScanLine(y) + x0, x1 - x0, Normalise(value));
+    }
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     pixelFormat_ = format;
     if (format == pf1bit || format == pf24bit) {
@@ -143,6 +149,9 @@ void FromRgba(const std::vector<std::uint8_t>& rgba, std::vector<std::uint32_t>&
 // The alpha byte is stored inverted (0 = opaque), so that a pixel written as
 // a plain TColor is opaque and compares equal to the colour.
 std::vector<std::uint8_t> TBitmap::SaveToPngBytes() const {
+    if (Empty()) {
+        throw EInvalidGraphic("Cannot save an empty bitmap");
+    }
     TPngImage png;
     png.image.width = png_uint_32(width_);
     png.image.height = png_uint_32(height_);
@@ -155,13 +164,10 @@ std::vector<std::uint8_t> TBitmap::SaveToPngBytes() const {
         rgba[i * 4 + 2] = std::uint8_t((p >> 16) & 0xFF);
         rgba[i * 4 + 3] = hasAlpha_ ? std::uint8_t(0xFF - (p >> 24)) : 0xFF;
     }
-    png_alloc_size_t size = 0;
-    if (Empty() ||
-        !png_image_write_to_memory(&png.image, nullptr, &size, 0, rgba.data(), 0, nullptr)) {
-        throw EInvalidGraphic(Empty() ? "Cannot save an empty bitmap"
-                                      : std::string("PNG: ") + png.image.message);
-    }
-    std::vector<std::uint8_t> bytes(size);
+    // Room for the largest file the picture can make, so that it is
+    // compressed once rather than once to learn the size and again to write.
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_PNG_SIZE_MAX(png.image));
+    png_alloc_size_t size = bytes.size();
     if (!png_image_write_to_memory(&png.image, bytes.data(), &size, 0, rgba.data(), 0, nullptr)) {
         throw EInvalidGraphic(std::string("PNG: ") + png.image.message);
     }

@@ -64,6 +64,8 @@ public:
     // The pixel's colour without its transparency.
     TColor PixelColor(int x, int y) const { return TColor(Pixel(x, y) & kRgbMask); }
     void SetPixel(int x, int y, std::uint32_t value);
+    // Sets pixels x0 to x1 - 1 of row y (inside the bitmap) to one value.
+    void FillSpan(int y, int x0, int x1, std::uint32_t value);
     std::uint32_t* ScanLine(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
     const std::uint32_t* ScanLine(int y) const {
         return pixels_.data() + std::size_t(y) * std::size_t(width_);

@@ -128,9 +128,7 @@ void TCanvas::SetPixel(int x, int y, TColor color) {
 }
 
 void TCanvas::FillSpan(int y, int x0, int x1, std::uint32_t rgb) {
-    for (int x = x0; x < x1; ++x) {
-        bitmap_->SetPixel(x, y, rgb);
-    }
+    bitmap_->FillSpan(y, x0, x1, rgb);
 }
 
 void TCanvas::FillRect(const TRect& rect) {
