@@ -39,9 +39,11 @@
 #include <poll.h>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -170,5 +172,293 @@ void BM_OpenToShown(benchmark::State& state) {
     state.counters["paint_ms"] = Milliseconds(first) / n;
 }
 BENCHMARK(BM_OpenToShown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Plain sockets on loopback, for the relay and the raw round trip.
+class Socket {
+public:
+    explicit Socket(int fd = -1) : fd_(fd) {}
+    ~Socket() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Socket(Socket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Socket& operator=(Socket&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
+    }
+    int Fd() const { return fd_; }
+
+    static Socket Listen() {
+        Socket s(::socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in address = Loopback(0);
+        if (s.fd_ < 0 || ::bind(s.fd_, Address(address), sizeof address) != 0 ||
+            ::listen(s.fd_, 8) != 0) {
+            throw std::runtime_error("cannot listen on loopback");
+        }
+        return s;
+    }
+    static Socket Connect(std::uint16_t port) {
+        Socket s(::socket(AF_INET, SOCK_STREAM, 0));
+        sockaddr_in address = Loopback(port);
+        if (s.fd_ < 0 || ::connect(s.fd_, Address(address), sizeof address) != 0) {
+            throw std::runtime_error("cannot connect to port " + std::to_string(port));
+        }
+        return s;
+    }
+    Socket Accept() const { return Socket(::accept(fd_, nullptr, nullptr)); }
+    std::uint16_t Port() const {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, Address(address), &length);
+        return ntohs(address.sin_port);
+    }
+    // Whether the socket has something to read within the time.
+    bool Readable(int timeoutMs) const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, timeoutMs) > 0;
+    }
+    bool WriteAll(std::string_view bytes) const {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) {
+                return false;
+            }
+            bytes.remove_prefix(std::size_t(n));
+        }
+        return true;
+    }
+    bool ReadExactly(char* into, std::size_t size) const {
+        while (size > 0) {
+            const ssize_t n = ::recv(fd_, into, size, 0);
+            if (n <= 0) {
+                return false;
+            }
+            into += n;
+            size -= std::size_t(n);
+        }
+        return true;
+    }
+
+private:
+    static sockaddr_in Loopback(std::uint16_t port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+    static sockaddr* Address(sockaddr_in& address) { return reinterpret_cast<sockaddr*>(&address); }
+
+    int fd_;
+};
+
+// Passes connections on to the server and keeps what went each way, so that
+// the raw round trip can send the very bytes a submission sent.
+class RecordingRelay {
+public:
+    explicit RecordingRelay(std::uint16_t serverPort)
+        : listener_(Socket::Listen()), thread_([this, serverPort] { Run(serverPort); }) {}
+    ~RecordingRelay() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::uint16_t Port() const { return listener_.Port(); }
+
+    // What went each way so far: to the server, and back.
+    std::pair<std::string, std::string> Recorded() const {
+        std::lock_guard lock(mutex_);
+        return recorded_;
+    }
+
+private:
+    void Run(std::uint16_t serverPort) {
+        std::vector<std::pair<Socket, Socket>> pairs; // client, server
+        while (!stop_) {
+            std::vector<pollfd> polled{{listener_.Fd(), POLLIN, 0}};
+            for (const auto& [client, server] : pairs) {
+                polled.push_back({client.Fd(), POLLIN, 0});
+                polled.push_back({server.Fd(), POLLIN, 0});
+            }
+            if (::poll(polled.data(), polled.size(), 20) <= 0) {
+                continue;
+            }
+            if (polled[0].revents != 0) {
+                Socket client = listener_.Accept();
+                pairs.emplace_back(std::move(client), Socket::Connect(serverPort));
+            }
+            for (std::size_t i = 1; i < polled.size(); ++i) {
+                if (polled[i].revents == 0) {
+                    continue;
+                }
+                auto& [client, server] = pairs[(i - 1) / 2];
+                const bool toServer = i % 2 == 1;
+                const Socket& from = toServer ? client : server;
+                char buffer[65536];
+                const ssize_t n = ::recv(from.Fd(), buffer, sizeof buffer, 0);
+                if (n <= 0) {
+                    ::shutdown(client.Fd(), SHUT_RDWR);
+                    ::shutdown(server.Fd(), SHUT_RDWR);
+                    continue;
+                }
+                const std::string_view bytes(buffer, std::size_t(n));
+                (toServer ? server : client).WriteAll(bytes);
+                std::lock_guard lock(mutex_);
+                (toServer ? recorded_.first : recorded_.second).append(bytes);
+            }
+        }
+    }
+
+    Socket listener_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::pair<std::string, std::string> recorded_;
+    std::thread thread_;
+};
+
+// The trivial responder of the raw round trip: reads the request's bytes and
+// writes the answer's, again and again.
+class RawResponder {
+public:
+    RawResponder(std::size_t requestSize, std::string answer)
+        : listener_(Socket::Listen()), requestSize_(requestSize), answer_(std::move(answer)),
+          thread_([this] { Run(); }) {}
+    ~RawResponder() {
+        ::shutdown(listener_.Fd(), SHUT_RDWR);
+        thread_.join();
+    }
+    std::uint16_t Port() const { return listener_.Port(); }
+
+private:
+    void Run() {
+        if (!listener_.Readable(5000)) {
+            return;
+        }
+        const Socket peer = listener_.Accept();
+        std::string request(requestSize_, '\0');
+        while (peer.ReadExactly(request.data(), request.size()) && peer.WriteAll(answer_)) {
+        }
+    }
+
+    Socket listener_;
+    std::size_t requestSize_;
+    std::string answer_;
+    std::thread thread_;
+};
+
+// The job database served on loopback as reportcounterd serves it.
+class ServedJobs {
+public:
+    explicit ServedJobs(const fs::path& database) : server_(Options()) {
+        auto store = std::make_shared<kvc::erp::JobStore>(database.string());
+        server_.Host(kvc::erp::kReportCounterProgId, [store] {
+            return std::shared_ptr<kvc::Dispatch>(std::make_shared<kvc::erp::ReportCounter>(store));
+        });
+        server_.Start();
+    }
+    ~ServedJobs() { server_.Stop(); }
+    std::uint16_t Port() const { return server_.Port(); }
+
+private:
+    static kvc::remote::ServerOptions Options() {
+        kvc::remote::ServerOptions options;
+        options.threads = 4; // the daemon's default
+        return options;
+    }
+
+    kvc::remote::RpcServer server_;
+};
+
+// The frames in a stretch of bytes.
+int FrameCount(const std::string& bytes) {
+    kvc::remote::FrameReader reader;
+    reader.Feed(bytes);
+    int frames = 0;
+    while (reader.Next()) {
+        ++frames;
+    }
+    return frames;
+}
+
+// Whether the server took the job the last OK submitted: the one notice
+// since the last look says so.
+bool JobTaken(TDLLBaseController& controller) {
+    const Variant dialogs = controller.Drive(VarArrayOf({"dialogs"}));
+    const auto& shown = dialogs.Array();
+    return shown.ElementCount() == 1 && shown.Elements()[0][0].AsString() == "I;000004";
+}
+
+// The report window opened and shown, and a first job submitted through the
+// OK button's menu entry that keeps the window open for the next OK.
+ControllerPtr WindowThatStays(PluginMachine& machine) {
+    ControllerPtr controller = machine.GetController();
+    if (controller->Open(Launch()) != 0) {
+        throw std::runtime_error("the window did not open");
+    }
+    controller->SetVisible(kvc::VariantBool(-1));
+    controller->Drive(VarArrayOf({"click", "btnSpd"}));
+    controller->Drive(VarArrayOf({"click", "miOKNoExit"}));
+    if (!JobTaken(*controller)) {
+        throw std::runtime_error("the first job was not taken");
+    }
+    return controller;
+}
+
+void BM_SubmitOverSocket(benchmark::State& state) {
+    kvc::testing::TempFolder jobs;
+    ServedJobs served(jobs.Path() / "jobs.db");
+    RecordingRelay relay(served.Port());
+    PluginMachine machine({false, "localhost", relay.Port()});
+    const Variant click = VarArrayOf({"click", "btnOk"});
+
+    // One submission through the relay, for its bytes.
+    std::string request, answer;
+    {
+        ControllerPtr recorded = WindowThatStays(machine);
+        const auto before = relay.Recorded();
+        recorded->Drive(click);
+        if (!JobTaken(*recorded)) {
+            state.SkipWithError("the recorded submission was not taken");
+            return;
+        }
+        const auto after = relay.Recorded();
+        request = after.first.substr(before.first.size());
+        answer = after.second.substr(before.second.size());
+        PluginMachine::Close(recorded);
+    }
+    RawResponder responder(request.size(), answer);
+    const Socket plain = Socket::Connect(responder.Port());
+    std::string received(answer.size(), '\0');
+
+    machine.UseServer("localhost", served.Port());
+    ControllerPtr controller = WindowThatStays(machine);
+    Clock::duration submitted{}, raw{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        controller->Drive(click);
+        const Clock::time_point answered = Clock::now();
+        if (!plain.WriteAll(request) || !plain.ReadExactly(received.data(), received.size())) {
+            state.SkipWithError("the raw round trip failed");
+            break;
+        }
+        const Clock::time_point back = Clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(answered - start).count());
+        submitted += answered - start;
+        raw += back - answered;
+        if (!JobTaken(*controller)) {
+            state.SkipWithError("the job was not taken");
+            break;
+        }
+    }
+    PluginMachine::Close(controller);
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["raw_us"] = Milliseconds(raw) * 1000 / n;
+    state.counters["ratio"] =
+        double(submitted.count()) / double(std::max<Clock::rep>(raw.count(), 1));
+    state.counters["request_bytes"] = double(request.size());
+    state.counters["answer_bytes"] = double(answer.size());
+    state.counters["exchanges"] = FrameCount(request);
+}
+BENCHMARK(BM_SubmitOverSocket)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
