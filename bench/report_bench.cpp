@@ -27,6 +27,7 @@
 #include "runtime/variant_array.h"
 #include "services/config/client_installation.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@
 #include <memory>
 #include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <stdexcept>
 #include <string>
@@ -104,8 +106,6 @@ public:
             application_->Lookups(), application_->Answers(), settings.language)));
     }
 
-    const fs::path& Folder() const { return folder_.Path(); }
-
     // Names another server in the client configuration, for the next Open.
     void UseServer(const std::string& host, int port) {
         kvc::services::WriteClientProfile(
@@ -114,11 +114,14 @@ public:
                                                 port));
     }
 
-    ControllerPtr GetController() {
+    // A new controller given the host's application object, or the one
+    // given in its place.
+    ControllerPtr GetController(std::shared_ptr<kvc::Dispatch> hostApp = nullptr) {
         ControllerPtr controller(getController_());
-        controller->HostApp = Variant(std::shared_ptr<kvc::Dispatch>(application_));
+        controller->HostApp = Variant(hostApp ? std::move(hostApp) : application_);
         return controller;
     }
+    std::shared_ptr<kvc::Dispatch> Application() const { return application_; }
 
     // Closes the window and frees the controller, letting the plug-in handle
     // what the close posted, as the host's loop does.
@@ -297,9 +300,9 @@ private:
                 char buffer[65536];
                 const ssize_t n = ::recv(from.Fd(), buffer, sizeof buffer, 0);
                 if (n <= 0) {
-                    ::shutdown(client.Fd(), SHUT_RDWR);
-                    ::shutdown(server.Fd(), SHUT_RDWR);
-                    continue;
+                    // Both ends go; the other entries of this poll are stale now.
+                    pairs.erase(pairs.begin() + std::ptrdiff_t((i - 1) / 2));
+                    break;
                 }
                 const std::string_view bytes(buffer, std::size_t(n));
                 (toServer ? server : client).WriteAll(bytes);
@@ -369,6 +372,15 @@ private:
     kvc::remote::RpcServer server_;
 };
 
+double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // The frames in a stretch of bytes.
 int FrameCount(const std::string& bytes) {
     kvc::remote::FrameReader reader;
@@ -380,6 +392,28 @@ int FrameCount(const std::string& bytes) {
     return frames;
 }
 
+// The host's application object as the window sees it, noting when the
+// window first asks it for a message text: after an OK, that is the moment
+// the server's answer has come back and the notice is about to be made.
+class AnswerClock : public kvc::Dispatch {
+public:
+    explicit AnswerClock(std::shared_ptr<kvc::Dispatch> application)
+        : application_(std::move(application)) {}
+    std::string ClassName() const override { return application_->ClassName(); }
+    Variant Invoke(std::string_view name, kvc::InvokeKind kind, kvc::DispatchArgs args) override {
+        if (!asked_ && name == "GetMessage") {
+            asked_ = Clock::now();
+        }
+        return application_->Invoke(name, kind, args);
+    }
+    void Reset() { asked_.reset(); }
+    std::optional<Clock::time_point> Asked() const { return asked_; }
+
+private:
+    std::shared_ptr<kvc::Dispatch> application_;
+    std::optional<Clock::time_point> asked_;
+};
+
 // Whether the server took the job the last OK submitted: the one notice
 // since the last look says so.
 bool JobTaken(TDLLBaseController& controller) {
@@ -390,8 +424,8 @@ bool JobTaken(TDLLBaseController& controller) {
 
 // The report window opened and shown, and a first job submitted through the
 // OK button's menu entry that keeps the window open for the next OK.
-ControllerPtr WindowThatStays(PluginMachine& machine) {
-    ControllerPtr controller = machine.GetController();
+ControllerPtr WindowThatStays(PluginMachine& machine, std::shared_ptr<kvc::Dispatch> hostApp) {
+    ControllerPtr controller = machine.GetController(std::move(hostApp));
     if (controller->Open(Launch()) != 0) {
         throw std::runtime_error("the window did not open");
     }
@@ -405,56 +439,76 @@ ControllerPtr WindowThatStays(PluginMachine& machine) {
 }
 
 void BM_SubmitOverSocket(benchmark::State& state) {
+    constexpr int kSubmissionsPerWindow = 50;
     kvc::testing::TempFolder jobs;
     ServedJobs served(jobs.Path() / "jobs.db");
-    RecordingRelay relay(served.Port());
-    PluginMachine machine({false, "localhost", relay.Port()});
+    auto relay = std::make_unique<RecordingRelay>(served.Port());
+    PluginMachine machine({false, "localhost", relay->Port()});
     const Variant click = VarArrayOf({"click", "btnOk"});
 
-    // One submission through the relay, for its bytes.
+    // One submission through the relay, for its bytes; the relay is gone
+    // before anything is timed.
     std::string request, answer;
     {
-        ControllerPtr recorded = WindowThatStays(machine);
-        const auto before = relay.Recorded();
+        ControllerPtr recorded = WindowThatStays(machine, machine.Application());
+        const auto before = relay->Recorded();
         recorded->Drive(click);
         if (!JobTaken(*recorded)) {
             state.SkipWithError("the recorded submission was not taken");
             return;
         }
-        const auto after = relay.Recorded();
+        const auto after = relay->Recorded();
         request = after.first.substr(before.first.size());
         answer = after.second.substr(before.second.size());
         PluginMachine::Close(recorded);
+        relay.reset();
     }
     RawResponder responder(request.size(), answer);
     const Socket plain = Socket::Connect(responder.Port());
     std::string received(answer.size(), '\0');
 
     machine.UseServer("localhost", served.Port());
-    ControllerPtr controller = WindowThatStays(machine);
-    Clock::duration submitted{}, raw{};
+    const auto host = std::make_shared<AnswerClock>(machine.Application());
+    ControllerPtr controller;
+    int submissions = 0;
+    std::vector<double> answeredUs, shownUs, rawUs;
     for (auto _ : state) {
+        // A window keeps every notice's text in its message log, which each
+        // OK searches: a fresh window now and then keeps it as short as a
+        // user's long session leaves it, not thousands of jobs long.
+        if (submissions++ % kSubmissionsPerWindow == 0) {
+            if (controller) {
+                PluginMachine::Close(controller);
+            }
+            controller = WindowThatStays(machine, host);
+        }
+        host->Reset();
         const Clock::time_point start = Clock::now();
         controller->Drive(click);
-        const Clock::time_point answered = Clock::now();
+        const Clock::time_point shown = Clock::now();
+        const Clock::time_point answered = host->Asked().value_or(shown);
         if (!plain.WriteAll(request) || !plain.ReadExactly(received.data(), received.size())) {
             state.SkipWithError("the raw round trip failed");
             break;
         }
         const Clock::time_point back = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(answered - start).count());
-        submitted += answered - start;
-        raw += back - answered;
+        answeredUs.push_back(Milliseconds(answered - start) * 1000);
+        shownUs.push_back(Milliseconds(shown - start) * 1000);
+        rawUs.push_back(Milliseconds(back - shown) * 1000);
         if (!JobTaken(*controller)) {
             state.SkipWithError("the job was not taken");
             break;
         }
     }
     PluginMachine::Close(controller);
-    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["raw_us"] = Milliseconds(raw) * 1000 / n;
-    state.counters["ratio"] =
-        double(submitted.count()) / double(std::max<Clock::rep>(raw.count(), 1));
+    // Medians: a shared machine preempts now one side, now the other.
+    const double answeredMedian = Median(answeredUs);
+    const double rawMedian = Median(rawUs);
+    state.counters["answer_p50_us"] = answeredMedian;
+    state.counters["notice_p50_us"] = Median(shownUs);
+    state.counters["raw_p50_us"] = rawMedian;
+    state.counters["ratio_p50"] = rawMedian > 0 ? answeredMedian / rawMedian : 0;
     state.counters["request_bytes"] = double(request.size());
     state.counters["answer_bytes"] = double(answer.size());
     state.counters["exchanges"] = FrameCount(request);
