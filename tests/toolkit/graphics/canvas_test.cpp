@@ -116,6 +116,20 @@ TEST(BitmapTest, PixelFormatsNormaliseThePixels) {
     EXPECT_EQ(b.Pixel(1, 0), 0xFFFFFFu);
 }
 
+TEST(BitmapTest, ASpanTakesTheNormalisedColourAndNothingBeyondIt) {
+    TBitmap b(4, 2);
+    b.SetPixelFormat(pf24bit);
+    b.FillSpan(1, 1, 3, 0x7F123456);
+    b.FillSpan(0, 2, 2, 0);
+    constexpr std::uint32_t W = 0xFFFFFF;
+    const std::uint32_t expected[2][4] = {{W, W, W, W}, {W, 0x123456, 0x123456, W}};
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            EXPECT_EQ(b.Pixel(x, y), expected[y][x]) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(CanvasTest, TransparentDrawLeavesTheBackground) {
     TBitmap glyph(3, 3);
     glyph.Canvas().Brush.Color = clOlive;
