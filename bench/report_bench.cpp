@@ -305,9 +305,13 @@ private:
                     break;
                 }
                 const std::string_view bytes(buffer, std::size_t(n));
+                {
+                    // Kept before they go on: whoever reads them next may
+                    // look at the record at once.
+                    std::lock_guard lock(mutex_);
+                    (toServer ? recorded_.first : recorded_.second).append(bytes);
+                }
                 (toServer ? server : client).WriteAll(bytes);
-                std::lock_guard lock(mutex_);
-                (toServer ? recorded_.first : recorded_.second).append(bytes);
             }
         }
     }
