@@ -6,12 +6,20 @@
 //                        with the first paint, headless; the window is then
 //                        closed and the controller freed, untimed. Target:
 //                        under 15 ms. Counters: each step's share in ms.
+//                        Measured (release, two cores shared with builds):
+//                        about 10 ms, Open 6, paint 3, show 0.6; the first
+//                        window after loading takes about 30 ms.
 //   BM_SubmitOverSocket  the user's OK of a background run, from the click to
 //                        the server's answer over a socket served as
 //                        reportcounterd serves it; side by side, the raw
 //                        loopback round trip of the same request and answer
 //                        bytes through plain sockets and a trivial responder.
 //                        Target: the submission within 3x of the raw trip.
+//                        Measured: about 105 us against 9 us (ratio 12), the
+//                        notice shown at 135 us; one exchange of 1113 bytes
+//                        and 23 back. The difference is work, not transport:
+//                        the server's durable job write and the form building
+//                        and converting its request.
 #include "erp/appserver/job_store.h"
 #include "erp/appserver/report_counter.h"
 #include "erp/host/f2_window_service.h"
