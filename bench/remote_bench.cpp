@@ -4,11 +4,12 @@
 //   BM_RequestThroughput/4     four clients at once; target 20,000 requests/s
 //   BM_RequestInProcess        the same call without the socket
 //   BM_CallBesideSubmissions/N/MS
-//                              one client's GetPower calls while N others
-//                              submit, each every MS milliseconds (0: as fast
-//                              as it can): the call's p50 and p99 in
-//                              microseconds; target p99 with 50 submitting
-//                              within 5x of its p99 with none
+//                              one client's GetPower calls alone, then while
+//                              N others submit, each every MS milliseconds
+//                              (0: as fast as it can): the call's p50 and p99
+//                              in microseconds each way, and p99_ratio, the
+//                              loaded p99 over the unloaded one; target
+//                              p99_ratio within 5 with 50 submitting
 #include "erp/appserver/job_store.h"
 #include "erp/appserver/report_counter.h"
 #include "erp/appserver/sample_request.h"
@@ -47,10 +48,8 @@ public:
           server_(Options(threads, maxSessions)) {
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        auto store = std::make_shared<kvc::erp::JobStore>((dir_ / "jobs.db").string());
-        server_.Host(kvc::erp::kReportCounterProgId, [store] {
-            return std::shared_ptr<kvc::Dispatch>(std::make_shared<kvc::erp::ReportCounter>(store));
-        });
+        kvc::erp::HostReportCounter(
+            server_, std::make_shared<kvc::erp::JobStore>((dir_ / "jobs.db").string()));
         server_.Start();
     }
     ~ServedReportCounter() {
@@ -139,24 +138,67 @@ void BM_RequestThroughput(benchmark::State& state) {
 }
 BENCHMARK(BM_RequestThroughput)->Arg(4)->UseRealTime();
 
+// The p50 and p99 of the times taken, in microseconds.
+struct Percentiles {
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+Percentiles Summarise(std::vector<double> micros) {
+    std::sort(micros.begin(), micros.end());
+    auto at = [&micros](double p) {
+        return micros[std::min(micros.size() - 1, std::size_t(p * double(micros.size())))];
+    };
+    return {at(0.50), at(0.99), micros.back()};
+}
+
+// Times one call.
+template <typename Call> double MicrosOf(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 // Another client's calls beside a crowd of submissions, as the daemon runs
 // by default (four threads): what one user waits for a call that writes
-// nothing while others' jobs are being written. Each call is timed alone. A
-// crowd that submits without pause keeps both cores busy, its own client side
-// included, which clients on other machines would not; a paced one leaves the
-// server room, as real users do, and starts spread over one interval.
+// nothing while others' jobs are being written. Each call is timed alone,
+// as many first with no crowd as then beside it, in the same run, so that
+// the ratio of the two p99s compares like with like on a machine whose other
+// load comes and goes.
+//
+// The crowd stands for clients on other machines. Here its threads share the
+// server's two cores, so they run at nice 19: building, sending and reading
+// their requests then takes the cores mostly when the server does not want
+// them. All the server's work for them is still done on its own threads at
+// its own priorities, and on loopback the kernel's delivery of each answer
+// to its client is even charged to the server's thread that writes it. A
+// crowd that submits without pause keeps the cores busy; a paced one leaves
+// the server room, as real users do, and starts spread over one interval.
 void BM_CallBesideSubmissions(benchmark::State& state) {
     const auto submitters = int(state.range(0));
     const auto interval = std::chrono::milliseconds(state.range(1));
     ServedReportCounter served(4);
     auto probe = served.Open();
     const kvc::Variant query = kvc::VarArrayOf({"DEMO", "001", "WVTR57", ""});
+    const auto calls = std::size_t(state.max_iterations);
+    std::vector<double> micros;
+    micros.reserve(calls);
+    for (std::size_t i = 0; i < calls; ++i) {
+        micros.push_back(
+            MicrosOf([&] { benchmark::DoNotOptimize(probe->Call("GetPower", {query})); }));
+    }
+    const Percentiles alone = Summarise(std::move(micros));
+
     const kvc::Variant request = kvc::erp::MakeSampleRequest();
     std::atomic<bool> stop = false;
     std::atomic<long> submitted = 0;
     std::vector<std::thread> crowd;
     for (int c = 0; c < submitters; ++c) {
         crowd.emplace_back([&, c] {
+            // On Linux the nice value is the calling thread's own.
+            setpriority(PRIO_PROCESS, 0, 19);
             auto server = served.Open();
             auto next = std::chrono::steady_clock::now() + interval * c / submitters;
             while (!stop.load(std::memory_order_relaxed)) {
@@ -173,16 +215,13 @@ void BM_CallBesideSubmissions(benchmark::State& state) {
     while (submitted.load() < 2L * submitters) {
         std::this_thread::yield();
     }
-    std::vector<double> micros;
-    micros.reserve(std::size_t(state.max_iterations));
+    micros.clear();
+    micros.reserve(calls);
     const long submittedBefore = submitted.load();
     const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(probe->Call("GetPower", {query}));
         micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                .count());
+            MicrosOf([&] { benchmark::DoNotOptimize(probe->Call("GetPower", {query})); }));
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -191,20 +230,19 @@ void BM_CallBesideSubmissions(benchmark::State& state) {
     for (auto& thread : crowd) {
         thread.join();
     }
-    std::sort(micros.begin(), micros.end());
-    auto percentile = [&micros](double p) {
-        return micros[std::min(micros.size() - 1, std::size_t(p * double(micros.size())))];
-    };
-    state.counters["p50_us"] = percentile(0.50);
-    state.counters["p99_us"] = percentile(0.99);
-    state.counters["max_us"] = micros.back();
+    const Percentiles loaded = Summarise(std::move(micros));
+    state.counters["alone_p50_us"] = alone.p50;
+    state.counters["alone_p99_us"] = alone.p99;
+    state.counters["p50_us"] = loaded.p50;
+    state.counters["p99_us"] = loaded.p99;
+    state.counters["max_us"] = loaded.max;
+    state.counters["p99_ratio"] = loaded.p99 / alone.p99;
     state.counters["submissions_per_s"] = double(submittedDuring) / seconds;
 }
 BENCHMARK(BM_CallBesideSubmissions)
-    ->Args({0, 0})
     ->Args({50, 0})
     ->Args({50, 20})
-    ->Iterations(5000)
+    ->Iterations(10000)
     ->UseRealTime();
 
 } // namespace

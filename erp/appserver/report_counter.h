@@ -21,6 +21,7 @@
 #pragma once
 
 #include "erp/appserver/job_store.h"
+#include "remote/rpc_server.h"
 #include "runtime/class_registry.h"
 #include "runtime/dispatch.h"
 
@@ -65,5 +66,18 @@ private:
 // Registers the class in this process for the life of the answer, all its
 // objects over the given store.
 std::unique_ptr<OleClassRegistration> RegisterReportCounter(std::shared_ptr<JobStore> store);
+
+// Serves the class on server (before its Start), all its objects over the
+// given store. The calls that feed the job queue, submissions and status
+// updates, run on the server's background threads: a crowd of them then
+// takes no core from the calls a person waits for. Inline, so that the
+// class's library in process needs none of the server.
+inline void HostReportCounter(remote::RpcServer& server, std::shared_ptr<JobStore> store) {
+    server.Host(kReportCounterProgId,
+                [store = std::move(store)] {
+                    return std::shared_ptr<Dispatch>(std::make_shared<ReportCounter>(store));
+                },
+                {"Request", "Request1", "UpdateStatus1"});
+}
 
 } // namespace kvc::erp

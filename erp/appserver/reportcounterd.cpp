@@ -112,9 +112,7 @@ int main(int argc, char** argv) {
         options.idleTimeout = Milliseconds(idleTimeout);
         options.log = LogLine;
         kvc::remote::RpcServer server(options);
-        server.Host(kvc::erp::kReportCounterProgId, [store] {
-            return std::shared_ptr<kvc::Dispatch>(std::make_shared<kvc::erp::ReportCounter>(store));
-        });
+        kvc::erp::HostReportCounter(server, store);
         server.StopOnSignals();
         server.Start();
         std::cout << "listening on " << host << ":" << server.Port() << std::endl;

@@ -208,36 +208,99 @@ Message DecodeMessage(std::string_view payload, const ObjectResolver& resolver,
     }
 }
 
-std::optional<std::uint32_t> PeekMessageId(std::string_view payload) {
-    if (payload.empty()) {
+namespace {
+
+// The envelope's list header, fixarray, array 16 or array 32, at data[at]:
+// the number of items.
+std::optional<std::size_t> PeekListHeader(std::string_view data, std::size_t& at) {
+    if (at >= data.size()) {
         return std::nullopt;
     }
-    // The envelope's list header: fixarray, array 16 or array 32.
-    const auto lead = std::uint8_t(payload[0]);
-    std::size_t at = 1;
-    std::size_t count = 0;
+    const auto lead = std::uint8_t(data[at++]);
     if ((lead & 0xf0) == 0x90) {
-        count = lead & 0x0f;
-    } else if (lead == 0xdc || lead == 0xdd) {
-        const std::size_t width = lead == 0xdc ? 2 : 4;
-        if (payload.size() < 1 + width) {
+        return lead & 0x0f;
+    }
+    if (lead != 0xdc && lead != 0xdd) {
+        return std::nullopt;
+    }
+    const std::size_t width = lead == 0xdc ? 2 : 4;
+    if (data.size() - at < width) {
+        return std::nullopt;
+    }
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        count = (count << 8) | std::uint8_t(data[at++]);
+    }
+    return count;
+}
+
+// One MessagePack string at data[at], as the encoder writes a text.
+std::optional<std::string_view> PeekText(std::string_view data, std::size_t& at) {
+    if (at >= data.size()) {
+        return std::nullopt;
+    }
+    const auto lead = std::uint8_t(data[at++]);
+    std::size_t size = 0;
+    if ((lead & 0xe0) == 0xa0) {
+        size = lead & 0x1f;
+    } else {
+        const std::size_t width = lead == 0xd9 ? 1 : lead == 0xda ? 2 : lead == 0xdb ? 4 : 0;
+        if (width == 0 || data.size() - at < width) {
             return std::nullopt;
         }
         for (std::size_t i = 0; i < width; ++i) {
-            count = (count << 8) | std::uint8_t(payload[at++]);
+            size = (size << 8) | std::uint8_t(data[at++]);
         }
-    } else {
+    }
+    if (data.size() - at < size) {
         return std::nullopt;
     }
+    at += size;
+    return data.substr(at - size, size);
+}
+
+// The request's type and id, leaving at after them.
+std::optional<std::pair<std::uint64_t, std::uint32_t>> PeekRequest(std::string_view payload,
+                                                                   std::size_t& at) {
+    const auto count = PeekListHeader(payload, at);
     const auto type = PeekUnsigned(payload, at);
-    if (count < 3 || !type || (*type != kCall && *type != kOpen)) {
+    if (!count || *count < 3 || !type || (*type != kCall && *type != kOpen)) {
         return std::nullopt;
     }
     const auto id = PeekUnsigned(payload, at);
     if (!id || *id > std::numeric_limits<std::uint32_t>::max()) {
         return std::nullopt;
     }
-    return std::uint32_t(*id);
+    return std::pair{*type, std::uint32_t(*id)};
+}
+
+} // namespace
+
+std::optional<std::uint32_t> PeekMessageId(std::string_view payload) {
+    std::size_t at = 0;
+    const auto request = PeekRequest(payload, at);
+    if (!request) {
+        return std::nullopt;
+    }
+    return request->second;
+}
+
+std::optional<CallHead> PeekCall(std::string_view payload) {
+    std::size_t at = 0;
+    const auto request = PeekRequest(payload, at);
+    if (!request || request->first != kCall) {
+        return std::nullopt;
+    }
+    const auto target = PeekUnsigned(payload, at);
+    const auto kind = PeekUnsigned(payload, at);
+    if (!target || *target > std::numeric_limits<std::uint32_t>::max() || !kind) {
+        return std::nullopt;
+    }
+    const auto name = PeekText(payload, at);
+    if (!name) {
+        return std::nullopt;
+    }
+    return CallHead{std::uint32_t(*target), *name};
 }
 
 } // namespace kvc::remote

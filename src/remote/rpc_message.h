@@ -81,4 +81,14 @@ Message DecodeMessage(std::string_view payload, const ObjectResolver& resolver =
 // payload does not begin as a request does.
 std::optional<std::uint32_t> PeekMessageId(std::string_view payload);
 
+// The object and method a call in payload is for, read from its first bytes
+// only, so that a call can be sent where it is to run before it is decoded;
+// the name points into payload. Nothing when the payload does not begin as
+// a call does (it may still be malformed further on).
+struct CallHead {
+    std::uint32_t target = 0;
+    std::string_view name;
+};
+std::optional<CallHead> PeekCall(std::string_view payload);
+
 } // namespace kvc::remote

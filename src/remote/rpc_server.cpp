@@ -13,6 +13,9 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <set>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -32,6 +35,11 @@ std::string Seconds(std::chrono::milliseconds time) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
+// The nice value of the background threads: the lowest ordinary priority. A
+// waking thread of the others takes a core from them at once, and against a
+// busy one they get a share of about 1.5%, which still lets them on where
+// SCHED_IDLE would starve them behind any other busy process on the machine.
+constexpr int kBackgroundNice = 19;
 // A thread started beyond ServerOptions::threads ends after this long without work.
 constexpr auto kSpareThreadIdle = std::chrono::seconds(5);
 constexpr auto kMaxAcceptDelay = std::chrono::milliseconds(1000);
@@ -52,10 +60,36 @@ constexpr int kLinesPerSecond = 10;
 class Session;
 class Refusal;
 
+// Threads running one event loop: the first ones for good, spares while calls
+// keep every thread busy.
+struct Workers {
+    explicit Workers(bool background) : work(asio::make_work_guard(io)), background(background) {}
+
+    asio::io_context io;
+    asio::executor_work_guard<asio::io_context::executor_type> work;
+    // Background threads run at kBackgroundNice.
+    const bool background;
+    // Threads that stay however idle; set before the first starts.
+    int base = 1;
+
+    mutable std::mutex mutex; // guards threads, finished and running's changes
+    std::condition_variable allStopped;
+    std::list<std::thread> threads;
+    std::vector<std::list<std::thread>::iterator> finished;
+    std::atomic<int> running = 0;
+    std::atomic<int> inCalls = 0;
+};
+
+// What is hosted under one ProgID.
+struct Hosted {
+    OleClassFactory factory;
+    std::set<std::string, NameLess> background;
+};
+
 struct ServerCore : std::enable_shared_from_this<ServerCore> {
     explicit ServerCore(ServerOptions options)
-        : options(std::move(options)), work(asio::make_work_guard(io)),
-          control(asio::make_strand(io)), acceptor(control), signals(control), acceptRetry(control),
+        : options(std::move(options)), io(serving.io), control(asio::make_strand(io)),
+          acceptor(control), signals(control), acceptRetry(control),
           decodePool(this->options.decodeMemory) {}
 
     void Accept();
@@ -64,27 +98,32 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
     void Forget(Session* session);
     void Forget(Refusal* refusal);
     void CloseEverything();
-    OleClassFactory FindClass(std::string_view progId) const {
+    const Hosted* FindClass(std::string_view progId) const {
         auto it = classes.find(progId);
-        return it == classes.end() ? OleClassFactory{} : it->second;
+        return it == classes.end() ? nullptr : &it->second;
     }
 
-    // The serving threads: the first ones run the loop for good, the
-    // spares while there is work for them. With threadsMutex held.
-    void StartThread(bool spare);
-    void Serve(bool spare, std::list<std::thread>::iterator self);
+    // The threads of workers: the first ones run the loop for good, the
+    // spares while there is work for them. With workers.mutex held.
+    void StartThread(Workers& workers, bool spare);
+    void Serve(Workers& workers, bool spare, std::list<std::thread>::iterator self);
     void JoinThreads();
-    // Around every call: a call that leaves no thread free to serve the
-    // other sessions starts one more.
-    void EnterCall();
-    void LeaveCall() { inCalls.fetch_sub(1, std::memory_order_relaxed); }
+    // Around every call: a call that leaves no thread of its workers free
+    // starts one more.
+    void EnterCall(Workers& workers);
+    static void LeaveCall(Workers& workers) {
+        workers.inCalls.fetch_sub(1, std::memory_order_relaxed);
+    }
 
     void Log(const std::string& line);
     void Log(LogKind kind, const std::string& line);
 
     ServerOptions options;
-    asio::io_context io;
-    asio::executor_work_guard<asio::io_context::executor_type> work;
+    // The sessions, the listener and the calls that a person waits for.
+    Workers serving{false};
+    // Calls of the methods hosted as background ones.
+    Workers background{true};
+    asio::io_context& io;
     // The listener, the signals and stopping run on this strand, one at a time.
     asio::strand<asio::io_context::executor_type> control;
     tcp::acceptor acceptor;
@@ -92,16 +131,9 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
     asio::steady_timer acceptRetry;
     std::chrono::milliseconds acceptDelay{0}; // on the control strand
     int failedAccepts = 0;                    // on the control strand
-    std::map<std::string, OleClassFactory, NameLess> classes;
+    std::map<std::string, Hosted, NameLess> classes;
     std::uint16_t port = 0;
     DecodePool decodePool;
-
-    mutable std::mutex threadsMutex; // guards threads, finished and running's changes
-    std::condition_variable allStopped;
-    std::list<std::thread> threads;
-    std::vector<std::list<std::thread>::iterator> finished;
-    std::atomic<int> running = 0;
-    std::atomic<int> inCalls = 0;
 
     mutable std::mutex mutex; // guards sessions, refusals and stopping
     std::map<Session*, std::weak_ptr<Session>> sessions;
@@ -183,6 +215,30 @@ private:
         }
     }
 
+    // Where a background call ends, on its thread, which has the session's
+    // state to itself while the call runs: meanwhile the strand runs nothing
+    // of the session but a timer that finds nothing due and a close, which
+    // socketMutex_ keeps apart from this write. The answer goes out from
+    // here, so that the answers of a batch of submissions do not queue up
+    // before the sessions' other work; what the socket does not take at once,
+    // and serving on, go back to the strand.
+    void Answered(const Message& answer) {
+        EncodeAnswer(answer);
+        asio::error_code error = asio::error::bad_descriptor;
+        std::size_t sent = 0;
+        {
+            std::lock_guard lock(socketMutex_);
+            if (socket_.is_open()) {
+                sent = socket_.write_some(asio::buffer(out_), error);
+            }
+        }
+        asio::post(socket_.get_executor(), [self = shared_from_this(), sent, error] {
+            if (self->Written(sent, error)) {
+                self->Serve();
+            }
+        });
+    }
+
     void WaitForInput() {
         socket_.async_wait(tcp::socket::wait_read,
                            [self = shared_from_this()](asio::error_code error) {
@@ -211,36 +267,111 @@ private:
     }
 
     // Puts the answer of one request into out_; false when the request is
-    // not one and the client was dropped. A request too large to decode is
-    // answered with the reason, by the id its first bytes carry.
+    // not one and the client was dropped, or when its call went to the
+    // background threads (which answer through Answered). A background call
+    // is sent there before it is decoded: decoding is most of what a call
+    // costs the thread that reads it.
     bool AnswerFrame(std::string_view body) {
+        if (const std::optional<CallHead> head = PeekCall(body); head && InBackground(*head)) {
+            asio::post(server_->background.io,
+                       [self = shared_from_this(), object = objects_[head->target - 1].object,
+                        body = std::string(body)] { self->RunInBackground(*object, body); });
+            return false;
+        }
+        DecodeBudget budget(DecodeLimitFor(body.size()), &server_->decodePool);
+        Decoded decoded = Decode(body, budget);
+        if (decoded.refusal) {
+            EncodeAnswer(*decoded.refusal);
+            return true;
+        }
+        if (!decoded.request) {
+            End();
+            return false;
+        }
+        EncodeAnswer(std::visit([this](auto& m) { return Answer(m); }, *decoded.request));
+        return true;
+    }
+
+    // What decoding a request came to: the request, or the answer to one too
+    // large to decode (the reason, by the id its first bytes carry), or
+    // neither when it is not a request and the client is to be dropped.
+    struct Decoded {
+        std::optional<Message> request;
+        std::optional<ErrorMessage> refusal;
+    };
+    Decoded Decode(std::string_view body, DecodeBudget& budget) const {
+        try {
+            return {DecodeMessage(body, {}, &budget), std::nullopt};
+        } catch (const EWireError& error) {
+            const std::optional<std::uint32_t> id = PeekMessageId(body);
+            if (budget.Refusal().empty() || !id) {
+                return {};
+            }
+            server_->Log(LogKind::TooLarge, "refused a request of " + std::to_string(body.size()) +
+                                                " bytes from " + peer_ + ": " + error.Message());
+            return {std::nullopt, ErrorMessage{*id, error.Message()}};
+        }
+    }
+
+    void ClearOut() {
         if (out_.capacity() > kKeptRoom) {
             out_ = std::string();
         }
         out_.clear();
-        DecodeBudget budget(DecodeLimitFor(body.size()), &server_->decodePool);
-        Message request;
-        try {
-            request = DecodeMessage(body, {}, &budget);
-        } catch (const EWireError& error) {
-            const std::optional<std::uint32_t> id = PeekMessageId(body);
-            if (budget.Refusal().empty() || !id) {
-                End();
-                return false;
-            }
-            server_->Log(LogKind::TooLarge, "refused a request of " + std::to_string(body.size()) +
-                                                " bytes from " + peer_ + ": " + error.Message());
-            AppendFrame(EncodeMessage(ErrorMessage{*id, error.Message()}), out_);
-            return true;
-        }
-        const Message answer = std::visit([this](auto& m) { return Answer(m); }, request);
+    }
+
+    void EncodeAnswer(const Message& answer) {
+        ClearOut();
         try {
             AppendFrame(EncodeMessage(answer, Exporter()), out_);
         } catch (const EWireError& error) {
             out_.clear();
             AppendFrame(EncodeMessage(ErrorMessage{MessageId(answer), error.Message()}), out_);
         }
-        return true;
+        opened_ = {};
+    }
+
+    // A call of a method its object's class is hosted to run in the background.
+    bool InBackground(const CallHead& call) const {
+        if (call.target == 0 || call.target > objects_.size()) {
+            return false;
+        }
+        const Hosted* hosted = objects_[call.target - 1].hosted;
+        return hosted != nullptr && hosted->background.count(call.name) > 0;
+    }
+
+    // On a background thread, which touches none of the session's own state:
+    // the outcome goes to the session's strand. A server stopping runs no
+    // call not yet begun.
+    void RunInBackground(Dispatch& object, std::string_view body) {
+        {
+            std::lock_guard lock(server_->mutex);
+            if (server_->stopping) {
+                return;
+            }
+        }
+        std::optional<Message> answer = AnswerInBackground(object, body);
+        if (!answer) {
+            asio::post(socket_.get_executor(), [self = shared_from_this()] { self->End(); });
+            return;
+        }
+        Answered(*answer);
+    }
+
+    // The answer to a background call; nothing when it is not a request. The
+    // memory of the request is given back before its answer goes out, as it
+    // is for the other calls.
+    std::optional<Message> AnswerInBackground(Dispatch& object, std::string_view body) {
+        DecodeBudget budget(DecodeLimitFor(body.size()), &server_->decodePool);
+        Decoded decoded = Decode(body, budget);
+        if (decoded.refusal) {
+            return std::move(*decoded.refusal);
+        }
+        auto* call = decoded.request ? std::get_if<CallMessage>(&*decoded.request) : nullptr;
+        if (call == nullptr) {
+            return std::nullopt;
+        }
+        return Invoke(server_->background, object, *call);
     }
 
     // Writes out_ as far as the socket takes it now; true when all of it
@@ -249,6 +380,12 @@ private:
     bool WriteAnswer() {
         asio::error_code error;
         const std::size_t sent = socket_.write_some(asio::buffer(out_), error);
+        return Written(sent, error);
+    }
+
+    // What a first write of out_ came to, on the strand: true when all of
+    // it went.
+    bool Written(std::size_t sent, asio::error_code error) {
         if (error && error != asio::error::would_block) {
             End();
             return false;
@@ -269,17 +406,19 @@ private:
     }
 
     Message Answer(OpenMessage& open) {
-        OleClassFactory factory = server_->FindClass(open.progId);
-        if (!factory) {
+        const Hosted* hosted = server_->FindClass(open.progId);
+        if (hosted == nullptr) {
             return ErrorMessage{open.id, "Invalid class string: the server does not serve '" +
                                              open.progId + "'"};
         }
-        CallScope call(*server_);
+        CallScope call(server_->serving, *server_);
         try {
-            std::shared_ptr<Dispatch> object = factory();
+            std::shared_ptr<Dispatch> object = hosted->factory();
             if (!object) {
                 return ErrorMessage{open.id, "The class '" + open.progId + "' made no object"};
             }
+            // The object gets its id as the answer is encoded.
+            opened_ = {object, hosted};
             return ResultMessage{open.id, Variant(std::move(object)), {}};
         } catch (const std::exception& error) {
             return ErrorMessage{open.id, ErrorText(error)};
@@ -291,16 +430,19 @@ private:
             return ErrorMessage{call.id,
                                 "No object " + std::to_string(call.target) + " in this session"};
         }
+        return Invoke(server_->serving, *objects_[call.target - 1].object, call);
+    }
+
+    Message Invoke(Workers& workers, Dispatch& object, CallMessage& call) {
         std::vector<DispatchArg> args;
         args.reserve(call.args.size());
         for (std::size_t i = 0; i < call.args.size(); ++i) {
             args.push_back(call.byRef[i] ? DispatchArg::Ref(call.args[i])
                                          : DispatchArg(std::move(call.args[i])));
         }
-        CallScope scope(*server_);
+        CallScope scope(workers, *server_);
         try {
-            ResultMessage result{
-                call.id, objects_[call.target - 1]->Invoke(call.name, call.kind, args), {}};
+            ResultMessage result{call.id, object.Invoke(call.name, call.kind, args), {}};
             for (DispatchArg& arg : args) {
                 if (arg.IsByRef()) {
                     result.byRefValues.push_back(arg.Target());
@@ -318,17 +460,19 @@ private:
     Message Answer(CloseMessage&) { return ErrorMessage{0, "A client sends no closes"}; }
 
     struct CallScope {
-        explicit CallScope(ServerCore& server) : server(server) { server.EnterCall(); }
-        ~CallScope() { server.LeaveCall(); }
+        CallScope(Workers& workers, ServerCore& server) : workers(workers) {
+            server.EnterCall(workers);
+        }
+        ~CallScope() { ServerCore::LeaveCall(workers); }
         CallScope(const CallScope&) = delete;
         CallScope& operator=(const CallScope&) = delete;
-        ServerCore& server;
+        Workers& workers;
     };
 
     ObjectExporter Exporter() {
         return [this](const std::shared_ptr<Dispatch>& object) -> std::uint32_t {
             for (std::size_t i = 0; i < objects_.size(); ++i) {
-                if (objects_[i] == object) {
+                if (objects_[i].object == object) {
                     return std::uint32_t(i + 1);
                 }
             }
@@ -336,7 +480,7 @@ private:
                 throw EWireError("The session holds " + std::to_string(objects_.size()) +
                                  " objects, as many as it may");
             }
-            objects_.push_back(object);
+            objects_.push_back({object, object == opened_.object ? opened_.hosted : nullptr});
             return std::uint32_t(objects_.size());
         };
     }
@@ -434,6 +578,7 @@ private:
     void CloseNow() {
         asio::error_code ignored;
         timer_.cancel();
+        std::lock_guard lock(socketMutex_);
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
     }
@@ -444,12 +589,21 @@ private:
     }
 
     tcp::socket socket_;
+    // Held to close the socket and by a background call writing its answer.
+    std::mutex socketMutex_;
     std::shared_ptr<ServerCore> server_;
     std::string peer_;
     std::array<char, 16 * 1024> chunk_{};
     FrameReader reader_;
     std::string out_;
-    std::vector<std::shared_ptr<Dispatch>> objects_;
+    // The objects the client may call, each with what it was hosted as when
+    // it came from an Open.
+    struct Exported {
+        std::shared_ptr<Dispatch> object;
+        const Hosted* hosted = nullptr;
+    };
+    std::vector<Exported> objects_;
+    Exported opened_; // the object of the Open being answered
     asio::steady_timer timer_;
     Phase phase_ = Phase::Idle;
     Clock::time_point deadline_ = Clock::time_point::max();
@@ -640,74 +794,88 @@ void ServerCore::CloseEverything() {
     for (auto& refusal : refusing) {
         refusal->Close();
     }
-    work.reset();
-    io.stop();
-}
-
-void ServerCore::StartThread(bool spare) {
-    // Spares that ended are joined here, so they do not pile up.
-    for (auto ended : finished) {
-        ended->join();
-        threads.erase(ended);
+    for (Workers* workers : {&serving, &background}) {
+        workers->work.reset();
+        workers->io.stop();
     }
-    finished.clear();
-    running.fetch_add(1, std::memory_order_relaxed);
-    threads.emplace_back();
-    const auto self = std::prev(threads.end());
-    *self = std::thread([core = shared_from_this(), spare, self] { core->Serve(spare, self); });
 }
 
-void ServerCore::Serve(bool spare, std::list<std::thread>::iterator self) {
-    // Leaves with threadsMutex held: a spare is joined only once it is done.
-    auto leave = [this] {
-        if (running.fetch_sub(1, std::memory_order_relaxed) == 1) {
-            allStopped.notify_all();
+void ServerCore::StartThread(Workers& workers, bool spare) {
+    // Spares that ended are joined here, so they do not pile up.
+    for (auto ended : workers.finished) {
+        ended->join();
+        workers.threads.erase(ended);
+    }
+    workers.finished.clear();
+    workers.running.fetch_add(1, std::memory_order_relaxed);
+    workers.threads.emplace_back();
+    const auto self = std::prev(workers.threads.end());
+    *self = std::thread(
+        [core = shared_from_this(), &workers, spare, self] { core->Serve(workers, spare, self); });
+}
+
+void ServerCore::Serve(Workers& workers, bool spare, std::list<std::thread>::iterator self) {
+    pthread_setname_np(pthread_self(), workers.background ? "rpc-background" : "rpc-serve");
+    if (workers.background) {
+        // Lowering one's own priority needs no privilege (on Linux it is the
+        // calling thread's alone); should it fail, the calls still run, only
+        // without giving way.
+        setpriority(PRIO_PROCESS, 0, kBackgroundNice);
+    }
+    // Leaves with workers.mutex held: a spare is joined only once it is done.
+    auto leave = [&workers] {
+        if (workers.running.fetch_sub(1, std::memory_order_relaxed) == 1) {
+            workers.allStopped.notify_all();
         }
     };
     if (!spare) {
-        io.run();
-        std::lock_guard lock(threadsMutex);
+        workers.io.run();
+        std::lock_guard lock(workers.mutex);
         leave();
         return;
     }
     for (;;) {
-        if (io.run_one_for(kSpareThreadIdle) > 0) {
+        if (workers.io.run_one_for(kSpareThreadIdle) > 0) {
             continue;
         }
-        std::lock_guard lock(threadsMutex);
-        if (io.stopped() || running.load() - inCalls.load() > options.threads) {
-            finished.push_back(self);
+        std::lock_guard lock(workers.mutex);
+        if (workers.io.stopped() ||
+            workers.running.load() - workers.inCalls.load() > workers.base) {
+            workers.finished.push_back(self);
             leave();
             return;
         }
     }
 }
 
-void ServerCore::EnterCall() {
-    const int busy = inCalls.fetch_add(1, std::memory_order_relaxed) + 1;
-    if (busy < running.load(std::memory_order_relaxed)) {
+void ServerCore::EnterCall(Workers& workers) {
+    const int busy = workers.inCalls.fetch_add(1, std::memory_order_relaxed) + 1;
+    if (busy < workers.running.load(std::memory_order_relaxed)) {
         return;
     }
-    std::lock_guard lock(threadsMutex);
-    const auto most = std::max(1, options.threads) + int(options.maxSessions);
-    if (running.load() > inCalls.load() || running.load() >= most || io.stopped()) {
+    std::lock_guard lock(workers.mutex);
+    const auto most = workers.base + int(options.maxSessions);
+    if (workers.running.load() > workers.inCalls.load() || workers.running.load() >= most ||
+        workers.io.stopped()) {
         return;
     }
-    StartThread(true);
+    StartThread(workers, true);
 }
 
 void ServerCore::JoinThreads() {
-    // The list changes only under the lock while threads serve, so it is
-    // taken once every one of them has stopped serving.
-    std::list<std::thread> all;
-    {
-        std::unique_lock lock(threadsMutex);
-        allStopped.wait(lock, [this] { return running.load() == 0; });
-        all.swap(threads);
-        finished.clear();
-    }
-    for (std::thread& thread : all) {
-        thread.join();
+    // The lists change only under their locks while threads serve, so each
+    // is taken once every one of its threads has stopped serving.
+    for (Workers* workers : {&serving, &background}) {
+        std::list<std::thread> all;
+        {
+            std::unique_lock lock(workers->mutex);
+            workers->allStopped.wait(lock, [workers] { return workers->running.load() == 0; });
+            all.swap(workers->threads);
+            workers->finished.clear();
+        }
+        for (std::thread& thread : all) {
+            thread.join();
+        }
     }
 }
 
@@ -748,8 +916,10 @@ RpcServer::~RpcServer() {
     Stop();
 }
 
-void RpcServer::Host(std::string progId, OleClassFactory factory) {
-    impl_->classes[std::move(progId)] = std::move(factory);
+void RpcServer::Host(std::string progId, OleClassFactory factory,
+                     std::vector<std::string> background) {
+    impl_->classes[std::move(progId)] = {std::move(factory),
+                                         {background.begin(), background.end()}};
 }
 
 void RpcServer::StopOnSignals() {
@@ -776,10 +946,16 @@ void RpcServer::Start() {
                           std::to_string(impl_->options.port) + ": " + error.code().message());
     }
     asio::post(impl_->control, [impl = impl_] { impl->Accept(); });
-    std::lock_guard lock(impl_->threadsMutex);
-    for (int i = 0; i < std::max(1, impl_->options.threads); ++i) {
-        impl_->StartThread(false);
+    {
+        std::lock_guard lock(impl_->serving.mutex);
+        impl_->serving.base = std::max(1, impl_->options.threads);
+        for (int i = 0; i < impl_->serving.base; ++i) {
+            impl_->StartThread(impl_->serving, false);
+        }
     }
+    // One background thread waits for work; more start as calls keep them busy.
+    std::lock_guard lock(impl_->background.mutex);
+    impl_->StartThread(impl_->background, false);
 }
 
 std::uint16_t RpcServer::Port() const {
@@ -796,19 +972,23 @@ void RpcServer::Wait() {
 
 void RpcServer::Stop() {
     {
-        std::lock_guard lock(impl_->threadsMutex);
-        if (!impl_->threads.empty()) {
+        std::lock_guard lock(impl_->serving.mutex);
+        if (!impl_->serving.threads.empty()) {
             Shutdown();
         }
     }
     Wait();
     // CloseEverything may not have run (never started, or stopped by a signal
     // before the sessions were all closed); it is safe to run twice. Then the
-    // handlers still queued on closed sockets run here, on this thread, so the
-    // sessions they hold let go of the server.
+    // handlers still queued run here, on this thread, so the sessions they
+    // hold let go of the server: the background calls not begun (which run
+    // no more) first, then those on closed sockets, among them the answers
+    // of the background calls.
     impl_->CloseEverything();
-    impl_->io.restart();
-    impl_->io.run();
+    for (Workers* workers : {&impl_->background, &impl_->serving}) {
+        workers->io.restart();
+        workers->io.run();
+    }
 }
 
 std::size_t RpcServer::SessionCount() const {

@@ -14,9 +14,13 @@
 // at once and failing at once for as long as the shortage lasts.
 //
 // A call runs to its end on the thread that read it, which needs no hand-over
-// between threads; while calls keep every thread busy (submissions waiting
-// for their batch to commit), another thread is started for the other
-// sessions, so that no call waits for another session's call to end.
+// between threads; while calls keep every thread busy, another thread is
+// started for the other sessions, so that no call waits for another
+// session's call to end. The methods a class is hosted with as background
+// ones (the bulk work, such as submissions that wait for their batch to be
+// written) run instead on background threads of the lowest scheduling
+// priority, so that on a busy machine the calls a person waits for get the
+// cores first; they too get another thread while all theirs are busy.
 //
 // Stop (or SIGTERM with StopOnSignals) closes the listener and every session
 // and lets the threads finish.
@@ -30,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kvc::remote {
 
@@ -71,8 +76,11 @@ public:
     RpcServer(const RpcServer&) = delete;
     RpcServer& operator=(const RpcServer&) = delete;
 
-    // Serves the class under its ProgID (letter case ignored). Before Start.
-    void Host(std::string progId, OleClassFactory factory);
+    // Serves the class under its ProgID (letter case ignored); calls of the
+    // methods named in background (letter case ignored) on its objects run
+    // on the background threads. Before Start.
+    void Host(std::string progId, OleClassFactory factory,
+              std::vector<std::string> background = {});
     // Stops the server on SIGTERM or SIGINT. Before Start.
     void StopOnSignals();
 

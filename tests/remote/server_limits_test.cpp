@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <gmock/gmock.h>
@@ -134,6 +135,11 @@ public:
             gate.Enter();
             return Variant(int(a[0].Value().AsString().size()));
         });
+        // The nice value of the thread the call runs on.
+        AddMethod("Niceness", 0, [](DispatchArgs) {
+            errno = 0;
+            return Variant(getpriority(PRIO_PROCESS, 0));
+        });
     }
 
 private:
@@ -163,15 +169,18 @@ protected:
         server_->Host("Test.Limits", [this] { return std::make_shared<TestObject>(gate_); });
         server_->Host("Test.Other",
                       [this] { return std::make_shared<TestObject>(gate_, "Test.Other"); });
+        server_->Host("Test.Background",
+                      [this] { return std::make_shared<TestObject>(gate_, "Test.Background"); },
+                      {"hold", "Echo", "Niceness"});
         server_->Start();
         return *server_;
     }
     std::uint16_t Port() const { return server_->Port(); }
-    std::shared_ptr<Dispatch> Open() {
-        return RpcConnection::Connect("127.0.0.1", Port(), 20s, 20s)->Open("Test.Limits");
+    std::shared_ptr<Dispatch> Open(const char* progId = "Test.Limits") {
+        return RpcConnection::Connect("127.0.0.1", Port(), 20s, 20s)->Open(progId);
     }
-    std::string OpenFrame() const {
-        return MakeFrame(EncodeMessage(OpenMessage{1, "Test.Limits"}));
+    std::string OpenFrame(const char* progId = "Test.Limits") const {
+        return MakeFrame(EncodeMessage(OpenMessage{1, progId}));
     }
     static std::string CallFrame(std::uint32_t id, const char* name, std::vector<Variant> args) {
         std::vector<bool> byRef(args.size(), false);
@@ -381,10 +390,19 @@ std::string EmptyArraysCall(std::uint32_t count) {
     return payload;
 }
 
-TEST_F(ServerLimitsTest, ARequestTooLargeToDecodeIsAnsweredAndTheSessionGoesOn) {
+// Each case with the class hosted for ordinary calls and with the one whose
+// calls (Echo and Hold among them) run on the background threads.
+class EitherThreads : public ServerLimitsTest, public testing::WithParamInterface<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Classes, EitherThreads, testing::Values("Test.Limits", "Test.Background"),
+                         [](const auto& info) {
+                             return std::string(info.param).substr(5) + "Calls";
+                         });
+
+TEST_P(EitherThreads, ARequestTooLargeToDecodeIsAnsweredAndTheSessionGoesOn) {
     Serve();
     RawSocket raw(Port());
-    raw.Send(OpenFrame());
+    raw.Send(OpenFrame(GetParam()));
     ASSERT_TRUE(std::holds_alternative<ResultMessage>(DecodeMessage(raw.ReadFrame())));
     raw.Send(MakeFrame(EmptyArraysCall(std::uint32_t(kMaxFrameSize - 16))));
     const Message refusal = DecodeMessage(raw.ReadFrame());
@@ -397,12 +415,12 @@ TEST_F(ServerLimitsTest, ARequestTooLargeToDecodeIsAnsweredAndTheSessionGoesOn) 
     log_.WaitFor("refused a request of 16777216 bytes");
 }
 
-TEST_F(ServerLimitsTest, RequestsInFlightShareTheServersDecodingMemory) {
+TEST_P(EitherThreads, RequestsInFlightShareTheServersDecodingMemory) {
     options_.decodeMemory = 4 << 20;
     Serve();
     const Variant threeMiB(std::string(3 << 20, 'x'));
-    auto holder = Open();
-    auto other = Open();
+    auto holder = Open(GetParam());
+    auto other = Open(GetParam());
     {
         Gate::Held holding(gate_,
                            [&] { EXPECT_EQ(holder->Call("Hold", {threeMiB}), Variant(3 << 20)); });
@@ -427,6 +445,36 @@ TEST_F(ServerLimitsTest, ACallThatWaitsHoldsUpNoOtherSession) {
     Gate::Held holding(gate_, [&] { holder->Call("Hold", {"a"}); });
     EXPECT_EQ(other->Call("Echo", {"served"}), Variant("served"));
     EXPECT_EQ(other->Call("Next"), Variant(1));
+}
+
+// Background calls wait without holding up anything: those of other
+// sessions start threads of their own, and the ordinary calls are served
+// beside them.
+TEST_F(ServerLimitsTest, BackgroundCallsThatWaitHoldUpNoOtherCall) {
+    options_.threads = 1;
+    Serve();
+    auto first = Open("Test.Background");
+    auto second = Open("Test.Background");
+    auto third = Open("Test.Background");
+    Gate::Held holdingFirst(gate_, [&] { first->Call("Hold", {"a"}); });
+    Gate::Held holdingSecond(gate_, [&] { second->Call("HOLD", {"b"}); });
+    gate_.WaitUntilEntered(2);
+    EXPECT_EQ(third->Call("Echo", {"in the background"}), Variant("in the background"));
+    EXPECT_EQ(third->Call("Next"), Variant(1));
+    EXPECT_EQ(Open()->Call("Echo", {"ordinary"}), Variant("ordinary"));
+}
+
+// The background threads give way to the others, which run as ever.
+TEST_F(ServerLimitsTest, BackgroundCallsRunAtTheLowestPriority) {
+    Serve();
+    errno = 0;
+    const int ordinary = getpriority(PRIO_PROCESS, 0);
+    ASSERT_EQ(errno, 0);
+    ASSERT_LT(ordinary, 19) << "the test runs at the lowest priority already";
+    auto background = Open("Test.Background");
+    EXPECT_EQ(background->Call("Niceness"), Variant(19));
+    EXPECT_EQ(background->Call("Niceness"), Variant(19)) << "and the thread stays so";
+    EXPECT_EQ(Open()->Call("Niceness"), Variant(ordinary));
 }
 
 } // namespace

@@ -268,6 +268,31 @@ TEST(RpcMessage, PeekMessageIdReadsTheIdOfARequestAlone) {
     }
 }
 
+// The object and method of a call are read from its first bytes, whatever
+// width the encoder gave the target and the name; a call cut short before its
+// name ends, or anything but a call, has none.
+TEST(RpcMessage, PeekCallReadsTheTargetAndNameOfACallAlone) {
+    for (const std::uint32_t target : {1u, 127u, 128u, 65536u, 0xFFFFFFFFu}) {
+        for (const std::size_t size : {0u, 31u, 32u, 255u, 256u, 65536u}) {
+            const std::string name(size, 'n');
+            const std::string bytes = EncodeMessage(
+                CallMessage{7, target, InvokeKind::PropertyGet, name, {Variant(1)}, {false}});
+            const std::optional<CallHead> head = PeekCall(bytes);
+            ASSERT_TRUE(head) << target << " " << size;
+            EXPECT_EQ(head->target, target);
+            EXPECT_EQ(head->name, name);
+            const std::size_t nameEnd = std::size_t(head->name.data() - bytes.data()) + size;
+            for (const std::size_t cut : {std::size_t(0), std::size_t(3), nameEnd - 1}) {
+                EXPECT_FALSE(PeekCall(std::string_view(bytes).substr(0, cut)))
+                    << target << " " << size << " cut at " << cut;
+            }
+        }
+    }
+    EXPECT_FALSE(PeekCall(EncodeMessage(OpenMessage{1, "X.Y"})));
+    EXPECT_FALSE(PeekCall(EncodeMessage(ResultMessage{3, Variant(1), {}})));
+    EXPECT_FALSE(PeekCall("\x97\x00\x05\x01\x00\x05"s)) << "a number for a name";
+}
+
 TEST(RpcMessage, MalformedEnvelopesAreRefused) {
     const Variant cases[] = {
         Variant(1),

@@ -268,9 +268,7 @@ TEST_F(ReportCounterTest, InProcessAndOverTheSocketAnswerTheSame) {
         auto store = std::make_shared<JobStore>(database_.Path());
         PrepareRights(*store);
         remote::RpcServer server;
-        server.Host(kReportCounterProgId, [store] {
-            return std::shared_ptr<Dispatch>(std::make_shared<ReportCounter>(store));
-        });
+        HostReportCounter(server, store);
         server.Start();
         auto connection = remote::RpcConnection::Connect("127.0.0.1", server.Port());
         remote = RunTable(*connection->Open(kReportCounterProgId));
@@ -488,8 +486,7 @@ TEST_P(SchemeListTest, TheClientDataSetReadsTheChosenSchemes) {
     const bool overSocket = GetParam();
     auto store = std::make_shared<JobStore>(database_.Path());
     remote::RpcServer rpc;
-    rpc.Host(kReportCounterProgId,
-             [store] { return std::shared_ptr<Dispatch>(std::make_shared<ReportCounter>(store)); });
+    HostReportCounter(rpc, store);
     rpc.Start();
     auto connection = MakeUnique<remote::TSocketConnection>();
     connection->SetName("MainMidas");
@@ -536,8 +533,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, SchemeListTest, ::testing::Values(true, false)
 TEST_F(ReportCounterTest, AnUnknownProviderIsRefusedByTheConnection) {
     auto store = std::make_shared<JobStore>(database_.Path());
     remote::RpcServer rpc;
-    rpc.Host(kReportCounterProgId,
-             [store] { return std::shared_ptr<Dispatch>(std::make_shared<ReportCounter>(store)); });
+    HostReportCounter(rpc, store);
     rpc.Start();
     auto connection = MakeUnique<remote::TSocketConnection>();
     connection->SetAddress("127.0.0.1");
