@@ -35,10 +35,10 @@ std::string Seconds(std::chrono::milliseconds time) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-// The nice value of the background threads: the lowest ordinary priority. A
-// waking thread of the others takes a core from them at once, and against a
-// busy one they get a share of about 1.5%, which still lets them on where
-// SCHED_IDLE would starve them behind any other busy process on the machine.
+// The nice value of the background threads: the lowest ordinary priority. The
+// others, waking, are given a core ahead of them; against a thread that keeps
+// a core busy they still get about 1.5% of it, where SCHED_IDLE would leave
+// them next to nothing behind any busy process on the machine.
 constexpr int kBackgroundNice = 19;
 // A thread started beyond ServerOptions::threads ends after this long without work.
 constexpr auto kSpareThreadIdle = std::chrono::seconds(5);
@@ -151,7 +151,10 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
 
 // One client: reads a frame, answers it, reads the next. Only one operation
 // is outstanding at a time, and the session's handlers run on its strand, so a
-// session needs no lock of its own.
+// session needs no lock of its own; but for one. A background call is handed
+// to its thread with the session's state, which the strand leaves alone until
+// the thread hands it back (see Answered); a close meanwhile takes the lock
+// that keeps it from closing the socket under the answer being written.
 //
 // Its deadline depends on what it waits for: the idle time while no request
 // is under way, the read time from a request's first bytes, the write time
@@ -340,9 +343,7 @@ private:
         return hosted != nullptr && hosted->background.count(call.name) > 0;
     }
 
-    // On a background thread, which touches none of the session's own state:
-    // the outcome goes to the session's strand. A server stopping runs no
-    // call not yet begun.
+    // On a background thread. A server stopping runs no call not yet begun.
     void RunInBackground(Dispatch& object, std::string_view body) {
         {
             std::lock_guard lock(server_->mutex);
