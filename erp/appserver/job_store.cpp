@@ -206,9 +206,15 @@ struct JobStore::SubmitStatements {
 // go through.
 struct JobStore::ReadStatements {
     explicit ReadStatements(sqlite3* db)
+        // The program's row, else the row for every program: each arm a
+        // lookup in the key's index, where ordering the two rows would
+        // build a temporary table for every call.
         : rights(db, "SELECT rights, rights_value, restriction, restriction_items "
-                     "FROM user_rights WHERE database_id = ? AND user_id = ? "
-                     "AND program_code IN (?, '*') ORDER BY program_code = '*' LIMIT 1"),
+                     "FROM user_rights WHERE database_id = ?1 AND user_id = ?2 "
+                     "AND program_code = ?3 "
+                     "UNION ALL SELECT rights, rights_value, restriction, restriction_items "
+                     "FROM user_rights WHERE database_id = ?1 AND user_id = ?2 "
+                     "AND program_code = '*' LIMIT 1"),
           schemes(db, "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE, SCONDITION, "
                       "VCONDITION FROM schemes WHERE CREATOR = ? AND PROGRAMME = ? "
                       "ORDER BY NCONDITION") {}

@@ -545,6 +545,30 @@ TEST_F(ReportCounterTest, AnUnknownProviderIsRefusedByTheConnection) {
                  EDatabaseError);
 }
 
+// A user's rights for a program come from the row of that program, else from
+// the user's row for every program ("*"), else they are the defaults.
+TEST_F(ReportCounterTest, RightsComeFromTheProgramsRowThenFromTheRowForEveryProgram) {
+    auto store = std::make_shared<JobStore>(database_.Path());
+    store->SetRights("DB", "BOTH", "*", UserRights{"NNNNNNNN", "", "", {}});
+    store->SetRights("DB", "BOTH", "WVTR57", UserRights{"YYYYYYYY", "", "", {}});
+    store->SetRights("DB", "EVERY", "*", UserRights{"YNYNYNYN", "", "", {}});
+    store->SetRights("DB", "EVERY", "OTHER", UserRights{"NNNNNNNN", "", "", {}});
+    store->SetRights("ELSEWHERE", "NONE", "WVTR57", UserRights{"NNNNNNNN", "", "", {}});
+    ReportCounter server(store);
+    const struct {
+        const char* user;
+        std::string rights;
+    } cases[] = {
+        {"BOTH", "YYYYYYYY"},
+        {"EVERY", "YNYNYNYN"},
+        {"NONE", DefaultUserRights().rights},
+    };
+    for (const auto& c : cases) {
+        const Variant answer = server.Call("GetPower", {VarArrayOf({"DB", c.user, "WVTR57", ""})});
+        EXPECT_EQ(answer[2].AsString(), c.rights) << c.user;
+    }
+}
+
 TEST_F(ReportCounterTest, WideTextsAreAcceptedLikeCodePageBytes) {
     auto store = std::make_shared<JobStore>(database_.Path());
     ReportCounter server(store);
