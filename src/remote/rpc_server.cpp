@@ -35,11 +35,13 @@ std::string Seconds(std::chrono::milliseconds time) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-// The nice value of the background threads: the lowest ordinary priority. The
-// others, waking, are given a core ahead of them; against a thread that keeps
-// a core busy they still get about 1.5% of it, where SCHED_IDLE would leave
-// them next to nothing behind any busy process on the machine.
-constexpr int kBackgroundNice = 19;
+// The nice value of the background threads. The others weigh about ten times
+// as much: waking, they are given a core ahead of them, and a lasting crowd of
+// background calls gets a core's worth only where the others leave it. Yet
+// against a thread that keeps a core busy they still get about a tenth of it,
+// enough to keep up with a steady flow of submissions on a machine busy with
+// other work, where nice 19 (1.5%) or SCHED_IDLE would let them fall behind.
+constexpr int kBackgroundNice = 10;
 // A thread started beyond ServerOptions::threads ends after this long without work.
 constexpr auto kSpareThreadIdle = std::chrono::seconds(5);
 constexpr auto kMaxAcceptDelay = std::chrono::milliseconds(1000);

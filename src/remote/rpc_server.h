@@ -18,7 +18,7 @@
 // started for the other sessions, so that no call waits for another
 // session's call to end. The methods a class is hosted with as background
 // ones (the bulk work, such as submissions that wait for their batch to be
-// written) run instead on background threads of the lowest scheduling
+// written) run instead on background threads of a lower scheduling
 // priority, so that on a busy machine the calls a person waits for get the
 // cores first; they too get another thread while all theirs are busy.
 //

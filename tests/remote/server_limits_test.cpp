@@ -465,15 +465,15 @@ TEST_F(ServerLimitsTest, BackgroundCallsThatWaitHoldUpNoOtherCall) {
 }
 
 // The background threads give way to the others, which run as ever.
-TEST_F(ServerLimitsTest, BackgroundCallsRunAtTheLowestPriority) {
+TEST_F(ServerLimitsTest, BackgroundCallsRunAtALowerPriority) {
     Serve();
     errno = 0;
     const int ordinary = getpriority(PRIO_PROCESS, 0);
     ASSERT_EQ(errno, 0);
-    ASSERT_LT(ordinary, 19) << "the test runs at the lowest priority already";
+    ASSERT_LT(ordinary, 10) << "the test runs at a lower priority than the background";
     auto background = Open("Test.Background");
-    EXPECT_EQ(background->Call("Niceness"), Variant(19));
-    EXPECT_EQ(background->Call("Niceness"), Variant(19)) << "and the thread stays so";
+    EXPECT_EQ(background->Call("Niceness"), Variant(10));
+    EXPECT_EQ(background->Call("Niceness"), Variant(10)) << "and the thread stays so";
     EXPECT_EQ(Open()->Call("Niceness"), Variant(ordinary));
 }
 
