@@ -70,7 +70,7 @@ std::unique_ptr<OleClassRegistration> RegisterReportCounter(std::shared_ptr<JobS
 // Serves the class on server (before its Start), all its objects over the
 // given store. The calls that feed the job queue, submissions and status
 // updates, run on the server's background threads: a crowd of them then
-// takes no core from the calls a person waits for. Inline, so that the
+// leaves the cores to the calls a person waits for first. Inline, so that the
 // class's library in process needs none of the server.
 inline void HostReportCounter(remote::RpcServer& server, std::shared_ptr<JobStore> store) {
     server.Host(kReportCounterProgId,

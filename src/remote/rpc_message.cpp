@@ -104,6 +104,21 @@ Message ReadClose(std::span<Variant> items) {
     return CloseMessage{CloseReason(reason), ReadText(items[2], "the close text")};
 }
 
+// The width bytes at data[at] after a MessagePack lead byte (a number or a
+// length), most significant first; nothing for a width of 0 (a lead byte of
+// another kind) or past the end.
+std::optional<std::uint64_t> PeekBigEndian(std::string_view data, std::size_t& at,
+                                           std::size_t width) {
+    if (width == 0 || data.size() - at < width) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < width; ++i) {
+        value = (value << 8) | std::uint8_t(data[at++]);
+    }
+    return value;
+}
+
 // One unsigned MessagePack integer at data[at], as the encoder writes one.
 std::optional<std::uint64_t> PeekUnsigned(std::string_view data, std::size_t& at) {
     if (at >= data.size()) {
@@ -113,31 +128,60 @@ std::optional<std::uint64_t> PeekUnsigned(std::string_view data, std::size_t& at
     if (lead <= 0x7f) {
         return lead;
     }
-    std::size_t width = 0;
-    switch (lead) {
-    case 0xcc:
-        width = 1;
-        break;
-    case 0xcd:
-        width = 2;
-        break;
-    case 0xce:
-        width = 4;
-        break;
-    case 0xcf:
-        width = 8;
-        break;
-    default:
+    return PeekBigEndian(data, at,
+                         lead == 0xcc   ? 1
+                         : lead == 0xcd ? 2
+                         : lead == 0xce ? 4
+                         : lead == 0xcf ? 8
+                                        : 0);
+}
+
+// The envelope's list header, fixarray, array 16 or array 32, at data[at]:
+// the number of items.
+std::optional<std::uint64_t> PeekListHeader(std::string_view data, std::size_t& at) {
+    if (at >= data.size()) {
         return std::nullopt;
     }
-    if (data.size() - at < width) {
+    const auto lead = std::uint8_t(data[at++]);
+    if ((lead & 0xf0) == 0x90) {
+        return lead & 0x0f;
+    }
+    return PeekBigEndian(data, at, lead == 0xdc ? 2 : lead == 0xdd ? 4 : 0);
+}
+
+// One MessagePack string at data[at], as the encoder writes a text.
+std::optional<std::string_view> PeekText(std::string_view data, std::size_t& at) {
+    if (at >= data.size()) {
         return std::nullopt;
     }
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        value = (value << 8) | std::uint8_t(data[at++]);
+    const auto lead = std::uint8_t(data[at++]);
+    const std::optional<std::uint64_t> size = (lead & 0xe0) == 0xa0
+                                                  ? std::optional<std::uint64_t>(lead & 0x1f)
+                                                  : PeekBigEndian(data, at,
+                                                                  lead == 0xd9   ? 1
+                                                                  : lead == 0xda ? 2
+                                                                  : lead == 0xdb ? 4
+                                                                                 : 0);
+    if (!size || data.size() - at < *size) {
+        return std::nullopt;
     }
-    return value;
+    at += *size;
+    return data.substr(at - *size, *size);
+}
+
+// The request's type and id, leaving at after them.
+std::optional<std::pair<std::uint64_t, std::uint32_t>> PeekRequest(std::string_view payload,
+                                                                   std::size_t& at) {
+    const auto count = PeekListHeader(payload, at);
+    const auto type = PeekUnsigned(payload, at);
+    if (!count || *count < 3 || !type || (*type != kCall && *type != kOpen)) {
+        return std::nullopt;
+    }
+    const auto id = PeekUnsigned(payload, at);
+    if (!id || *id > std::numeric_limits<std::uint32_t>::max()) {
+        return std::nullopt;
+    }
+    return std::pair{*type, std::uint32_t(*id)};
 }
 
 } // namespace
@@ -207,74 +251,6 @@ Message DecodeMessage(std::string_view payload, const ObjectResolver& resolver,
         return OpenMessage{ReadId(items[1], "the open id"), ReadText(items[2], "the ProgID")};
     }
 }
-
-namespace {
-
-// The envelope's list header, fixarray, array 16 or array 32, at data[at]:
-// the number of items.
-std::optional<std::size_t> PeekListHeader(std::string_view data, std::size_t& at) {
-    if (at >= data.size()) {
-        return std::nullopt;
-    }
-    const auto lead = std::uint8_t(data[at++]);
-    if ((lead & 0xf0) == 0x90) {
-        return lead & 0x0f;
-    }
-    if (lead != 0xdc && lead != 0xdd) {
-        return std::nullopt;
-    }
-    const std::size_t width = lead == 0xdc ? 2 : 4;
-    if (data.size() - at < width) {
-        return std::nullopt;
-    }
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-        count = (count << 8) | std::uint8_t(data[at++]);
-    }
-    return count;
-}
-
-// One MessagePack string at data[at], as the encoder writes a text.
-std::optional<std::string_view> PeekText(std::string_view data, std::size_t& at) {
-    if (at >= data.size()) {
-        return std::nullopt;
-    }
-    const auto lead = std::uint8_t(data[at++]);
-    std::size_t size = 0;
-    if ((lead & 0xe0) == 0xa0) {
-        size = lead & 0x1f;
-    } else {
-        const std::size_t width = lead == 0xd9 ? 1 : lead == 0xda ? 2 : lead == 0xdb ? 4 : 0;
-        if (width == 0 || data.size() - at < width) {
-            return std::nullopt;
-        }
-        for (std::size_t i = 0; i < width; ++i) {
-            size = (size << 8) | std::uint8_t(data[at++]);
-        }
-    }
-    if (data.size() - at < size) {
-        return std::nullopt;
-    }
-    at += size;
-    return data.substr(at - size, size);
-}
-
-// The request's type and id, leaving at after them.
-std::optional<std::pair<std::uint64_t, std::uint32_t>> PeekRequest(std::string_view payload,
-                                                                   std::size_t& at) {
-    const auto count = PeekListHeader(payload, at);
-    const auto type = PeekUnsigned(payload, at);
-    if (!count || *count < 3 || !type || (*type != kCall && *type != kOpen)) {
-        return std::nullopt;
-    }
-    const auto id = PeekUnsigned(payload, at);
-    if (!id || *id > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return std::pair{*type, std::uint32_t(*id)};
-}
-
-} // namespace
 
 std::optional<std::uint32_t> PeekMessageId(std::string_view payload) {
     std::size_t at = 0;
