@@ -154,9 +154,9 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
 // One client: reads a frame, answers it, reads the next. Only one operation
 // is outstanding at a time, and the session's handlers run on its strand, so a
 // session needs no lock of its own; but for one. A background call is handed
-// to its thread with the session's state, which the strand leaves alone until
-// the thread hands it back (see Answered); a close meanwhile takes the lock
-// that keeps it from closing the socket under the answer being written.
+// to its thread with the session's state, which that thread finishes the call
+// with (see Answered) while the strand has nothing of the session to run but
+// the timer's handler and a close: those take the lock that keeps them apart.
 //
 // Its deadline depends on what it waits for: the idle time while no request
 // is under way, the read time from a request's first bytes, the write time
@@ -183,7 +183,10 @@ public:
     // From any thread: the close runs on the session's strand, never beside
     // one of its own handlers.
     void Close() {
-        asio::post(socket_.get_executor(), [self = shared_from_this()] { self->CloseNow(); });
+        asio::post(socket_.get_executor(), [self = shared_from_this()] {
+            std::lock_guard lock(self->handover_);
+            self->CloseNow();
+        });
     }
 
 private:
@@ -220,28 +223,17 @@ private:
         }
     }
 
-    // Where a background call ends, on its thread, which has the session's
-    // state to itself while the call runs: meanwhile the strand runs nothing
-    // of the session but a timer that finds nothing due and a close, which
-    // socketMutex_ keeps apart from this write. The answer goes out from
-    // here, so that the answers of a batch of submissions do not queue up
-    // before the sessions' other work; what the socket does not take at once,
-    // and serving on, go back to the strand.
+    // Where a background call ends, on its thread: the answer goes out, and
+    // the session serves on, from here. Meanwhile the strand runs nothing of
+    // the session but the timer's handler and a close, which take handover_
+    // as this does; so the answers of a batch of submissions, and what
+    // follows them, do not queue up before the other sessions' work.
     void Answered(const Message& answer) {
+        std::lock_guard lock(handover_);
         EncodeAnswer(answer);
-        asio::error_code error = asio::error::bad_descriptor;
-        std::size_t sent = 0;
-        {
-            std::lock_guard lock(socketMutex_);
-            if (socket_.is_open()) {
-                sent = socket_.write_some(asio::buffer(out_), error);
-            }
+        if (WriteAnswer()) {
+            Serve();
         }
-        asio::post(socket_.get_executor(), [self = shared_from_this(), sent, error] {
-            if (self->Written(sent, error)) {
-                self->Serve();
-            }
-        });
     }
 
     void WaitForInput() {
@@ -355,7 +347,8 @@ private:
         }
         std::optional<Message> answer = AnswerInBackground(object, body);
         if (!answer) {
-            asio::post(socket_.get_executor(), [self = shared_from_this()] { self->End(); });
+            std::lock_guard lock(handover_);
+            End();
             return;
         }
         Answered(*answer);
@@ -519,7 +512,11 @@ private:
         armedFor_ = at;
         timer_.expires_at(at); // a wait pending is cancelled: its handler sees the old round
         timer_.async_wait([self = shared_from_this(), round = ++round_](asio::error_code error) {
-            if (!error && round == self->round_) {
+            if (error) {
+                return;
+            }
+            std::lock_guard lock(self->handover_);
+            if (round == self->round_) {
                 self->OnTimer();
             }
         });
@@ -581,7 +578,6 @@ private:
     void CloseNow() {
         asio::error_code ignored;
         timer_.cancel();
-        std::lock_guard lock(socketMutex_);
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
     }
@@ -592,8 +588,9 @@ private:
     }
 
     tcp::socket socket_;
-    // Held to close the socket and by a background call writing its answer.
-    std::mutex socketMutex_;
+    // Held by a background thread while it finishes the session's call, and
+    // by the handlers that may run on the strand meanwhile.
+    std::mutex handover_;
     std::shared_ptr<ServerCore> server_;
     std::string peer_;
     std::array<char, 16 * 1024> chunk_{};
