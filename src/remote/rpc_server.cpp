@@ -154,9 +154,10 @@ struct ServerCore : std::enable_shared_from_this<ServerCore> {
 // One client: reads a frame, answers it, reads the next. Only one operation
 // is outstanding at a time, and the session's handlers run on its strand, so a
 // session needs no lock of its own; but for one. A background call is handed
-// to its thread with the session's state, which that thread finishes the call
-// with (see Answered) while the strand has nothing of the session to run but
-// the timer's handler and a close: those take the lock that keeps them apart.
+// to its thread with the session's state: that thread answers it and serves
+// the session on, awaiting and reading its next request on the background
+// threads too (see Answered), while the handlers the strand may run
+// meanwhile take the lock that keeps them apart (TakenOver).
 //
 // Its deadline depends on what it waits for: the idle time while no request
 // is under way, the read time from a request's first bytes, the write time
@@ -217,19 +218,49 @@ private:
                 return;
             }
             SetDeadline(Phase::Calling);
+            if (takenOver_ && !IsBackgroundCall(*payload)) {
+                // An ordinary call read on a background thread is answered
+                // on the strand, at the serving threads' priority.
+                asio::post(socket_.get_executor(),
+                           [self = shared_from_this(), body = std::string(*payload)] {
+                               std::lock_guard lock(self->handover_);
+                               if (self->AnswerFrame(body) && self->WriteAnswer()) {
+                                   self->Serve();
+                               }
+                           });
+                return;
+            }
             if (!AnswerFrame(*payload) || !WriteAnswer()) {
                 return;
             }
         }
     }
 
+    // The session's state, taken over by a background thread from the
+    // strand. The strand's handlers that may run beside one take handover_
+    // too: the timer's, a close, and those a background thread starts (the
+    // rest of an answer's write, an ordinary call it read).
+    class TakenOver {
+    public:
+        explicit TakenOver(Session& session) : session_(session), lock_(session.handover_) {
+            session_.takenOver_ = true;
+        }
+        ~TakenOver() { session_.takenOver_ = false; }
+        TakenOver(const TakenOver&) = delete;
+        TakenOver& operator=(const TakenOver&) = delete;
+
+    private:
+        Session& session_;
+        std::lock_guard<std::mutex> lock_;
+    };
+
     // Where a background call ends, on its thread: the answer goes out, and
-    // the session serves on, from here. Meanwhile the strand runs nothing of
-    // the session but the timer's handler and a close, which take handover_
-    // as this does; so the answers of a batch of submissions, and what
-    // follows them, do not queue up before the other sessions' work.
+    // the session serves on, from here; the next request, too, is awaited
+    // and read on the background threads. So the answers of a batch of
+    // submissions, and the requests that follow them, do not queue up before
+    // the other sessions' work.
     void Answered(const Message& answer) {
-        std::lock_guard lock(handover_);
+        TakenOver taken(*this);
         EncodeAnswer(answer);
         if (WriteAnswer()) {
             Serve();
@@ -237,14 +268,24 @@ private:
     }
 
     void WaitForInput() {
+        auto ready = [self = shared_from_this()](asio::error_code error) {
+            if (error) {
+                self->End();
+                return;
+            }
+            self->Receive();
+        };
+        if (!takenOver_) {
+            socket_.async_wait(tcp::socket::wait_read, std::move(ready));
+            return;
+        }
         socket_.async_wait(tcp::socket::wait_read,
-                           [self = shared_from_this()](asio::error_code error) {
-                               if (error) {
-                                   self->End();
-                                   return;
-                               }
-                               self->Receive();
-                           });
+                           asio::bind_executor(server_->background.io,
+                                               [self = shared_from_this(),
+                                                ready = std::move(ready)](asio::error_code error) {
+                                                   TakenOver taken(*self);
+                                                   ready(error);
+                                               }));
     }
 
     // Takes whatever has arrived (usually a whole request in one read).
@@ -269,7 +310,7 @@ private:
     // is sent there before it is decoded: decoding is most of what a call
     // costs the thread that reads it.
     bool AnswerFrame(std::string_view body) {
-        if (const std::optional<CallHead> head = PeekCall(body); head && InBackground(*head)) {
+        if (const std::optional<CallHead> head = PeekCall(body); head && IsBackground(*head)) {
             asio::post(server_->background.io,
                        [self = shared_from_this(), object = objects_[head->target - 1].object,
                         body = std::string(body)] { self->RunInBackground(*object, body); });
@@ -328,8 +369,13 @@ private:
         opened_ = {};
     }
 
+    bool IsBackgroundCall(std::string_view body) const {
+        const std::optional<CallHead> head = PeekCall(body);
+        return head && IsBackground(*head);
+    }
+
     // A call of a method its object's class is hosted to run in the background.
-    bool InBackground(const CallHead& call) const {
+    bool IsBackground(const CallHead& call) const {
         if (call.target == 0 || call.target > objects_.size()) {
             return false;
         }
@@ -347,7 +393,7 @@ private:
         }
         std::optional<Message> answer = AnswerInBackground(object, body);
         if (!answer) {
-            std::lock_guard lock(handover_);
+            TakenOver taken(*this);
             End();
             return;
         }
@@ -392,6 +438,8 @@ private:
         SetDeadline(Phase::Writing);
         asio::async_write(socket_, asio::buffer(out_.data() + sent, out_.size() - sent),
                           [self = shared_from_this()](asio::error_code error, std::size_t) {
+                              // A background thread may have begun the write.
+                              std::lock_guard lock(self->handover_);
                               if (!error) {
                                   self->Serve();
                               } else {
@@ -588,9 +636,10 @@ private:
     }
 
     tcp::socket socket_;
-    // Held by a background thread while it finishes the session's call, and
+    // Held by a background thread while it has the session (TakenOver), and
     // by the handlers that may run on the strand meanwhile.
     std::mutex handover_;
+    bool takenOver_ = false;
     std::shared_ptr<ServerCore> server_;
     std::string peer_;
     std::array<char, 16 * 1024> chunk_{};
@@ -981,14 +1030,18 @@ void RpcServer::Stop() {
     // CloseEverything may not have run (never started, or stopped by a signal
     // before the sessions were all closed); it is safe to run twice. Then the
     // handlers still queued run here, on this thread, so the sessions they
-    // hold let go of the server: the background calls not begun (which run
-    // no more) first, then those on closed sockets, among them the answers
-    // of the background calls.
+    // hold let go of the server: the closes, the waits they end (some of
+    // which go on on the background threads), the background calls not
+    // begun (which run no more). Either loop may queue work for the other.
     impl_->CloseEverything();
-    for (Workers* workers : {&impl_->background, &impl_->serving}) {
-        workers->io.restart();
-        workers->io.run();
-    }
+    std::size_t ran = 0;
+    do {
+        ran = 0;
+        for (Workers* workers : {&impl_->serving, &impl_->background}) {
+            workers->io.restart();
+            ran += workers->io.poll();
+        }
+    } while (ran > 0);
 }
 
 std::size_t RpcServer::SessionCount() const {
