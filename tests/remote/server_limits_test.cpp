@@ -135,11 +135,14 @@ public:
             gate.Enter();
             return Variant(int(a[0].Value().AsString().size()));
         });
-        // The nice value of the thread the call runs on.
-        AddMethod("Niceness", 0, [](DispatchArgs) {
-            errno = 0;
-            return Variant(getpriority(PRIO_PROCESS, 0));
-        });
+        // The nice value of the thread the call runs on; the test's classes
+        // host the one as a background call, the other never.
+        for (const char* name : {"Niceness", "OrdinaryNiceness"}) {
+            AddMethod(name, 0, [](DispatchArgs) {
+                errno = 0;
+                return Variant(getpriority(PRIO_PROCESS, 0));
+            });
+        }
     }
 
 private:
@@ -415,6 +418,23 @@ TEST_P(EitherThreads, ARequestTooLargeToDecodeIsAnsweredAndTheSessionGoesOn) {
     log_.WaitFor("refused a request of 16777216 bytes");
 }
 
+// After a call, wherever it ran, the session waits for the next request
+// within the idle time.
+TEST_P(EitherThreads, ASessionIdleAfterACallIsToldAndClosedAfterTheIdleTime) {
+    options_.idleTimeout = 300ms;
+    Serve();
+    RawSocket raw(Port());
+    raw.Send(OpenFrame(GetParam()));
+    ASSERT_TRUE(std::holds_alternative<ResultMessage>(DecodeMessage(raw.ReadFrame())));
+    raw.Send(CallFrame(2, "Echo", {"x"}));
+    EXPECT_EQ(std::get<ResultMessage>(DecodeMessage(raw.ReadFrame())).result, Variant("x"));
+    const Message close = DecodeMessage(raw.ReadFrame());
+    ASSERT_TRUE(std::holds_alternative<CloseMessage>(close));
+    EXPECT_EQ(std::get<CloseMessage>(close).reason, CloseReason::Idle);
+    EXPECT_TRUE(raw.ClosedByPeer());
+    log_.WaitFor("no request for 300 ms");
+}
+
 TEST_P(EitherThreads, RequestsInFlightShareTheServersDecodingMemory) {
     options_.decodeMemory = 4 << 20;
     Serve();
@@ -474,6 +494,9 @@ TEST_F(ServerLimitsTest, BackgroundCallsRunAtALowerPriority) {
     auto background = Open("Test.Background");
     EXPECT_EQ(background->Call("Niceness"), Variant(10));
     EXPECT_EQ(background->Call("Niceness"), Variant(10)) << "and the thread stays so";
+    EXPECT_EQ(background->Call("OrdinaryNiceness"), Variant(ordinary))
+        << "read on a background thread after a background call, served as ever";
+    EXPECT_EQ(background->Call("Niceness"), Variant(10));
     EXPECT_EQ(Open()->Call("Niceness"), Variant(ordinary));
 }
 
