@@ -366,9 +366,7 @@ class ServedJobs {
 public:
     explicit ServedJobs(const fs::path& database) : server_(Options()) {
         auto store = std::make_shared<kvc::erp::JobStore>(database.string());
-        server_.Host(kvc::erp::kReportCounterProgId, [store] {
-            return std::shared_ptr<kvc::Dispatch>(std::make_shared<kvc::erp::ReportCounter>(store));
-        });
+        kvc::erp::HostReportCounter(server_, store);
         server_.Start();
     }
     ~ServedJobs() { server_.Stop(); }
