@@ -193,6 +193,12 @@ public:
 private:
     enum class Phase { Idle, Reading, Calling, Writing };
 
+    // A call of a method hosted as a background one, not yet decoded.
+    struct BackgroundCall {
+        std::shared_ptr<Dispatch> object;
+        std::string body;
+    };
+
     // Answers every whole frame received, then waits for more. An answer is
     // written straight away; only one the socket cannot take at once waits
     // for the event loop. Reading waits for the socket to be readable first:
@@ -258,14 +264,21 @@ private:
     // the session serves on, from here; the next request, too, is awaited
     // and read on the background threads. So the answers of a batch of
     // submissions, and the requests that follow them, do not queue up before
-    // the other sessions' work.
-    void Answered(const Message& answer) {
+    // the other sessions' work. A background call read there is left to the
+    // thread that read it (NextCall).
+    std::optional<BackgroundCall> Answered(const Message& answer) {
         TakenOver taken(*this);
         EncodeAnswer(answer);
         if (WriteAnswer()) {
             Serve();
         }
+        return NextCall();
     }
+
+    // A background call read while the session was taken over: run by the
+    // thread that read it once it has let go of the session, rather than
+    // handed to another background thread, which would have to be woken.
+    std::optional<BackgroundCall> NextCall() { return std::exchange(nextCall_, std::nullopt); }
 
     void WaitForInput() {
         auto ready = [self = shared_from_this()](asio::error_code error) {
@@ -283,8 +296,15 @@ private:
                            asio::bind_executor(server_->background.io,
                                                [self = shared_from_this(),
                                                 ready = std::move(ready)](asio::error_code error) {
-                                                   TakenOver taken(*self);
-                                                   ready(error);
+                                                   std::optional<BackgroundCall> call;
+                                                   {
+                                                       TakenOver taken(*self);
+                                                       ready(error);
+                                                       call = self->NextCall();
+                                                   }
+                                                   if (call) {
+                                                       self->RunInBackground(std::move(*call));
+                                                   }
                                                }));
     }
 
@@ -311,9 +331,15 @@ private:
     // costs the thread that reads it.
     bool AnswerFrame(std::string_view body) {
         if (const std::optional<CallHead> head = PeekCall(body); head && IsBackground(*head)) {
-            asio::post(server_->background.io,
-                       [self = shared_from_this(), object = objects_[head->target - 1].object,
-                        body = std::string(body)] { self->RunInBackground(*object, body); });
+            BackgroundCall call{objects_[head->target - 1].object, std::string(body)};
+            if (takenOver_) {
+                nextCall_ = std::move(call);
+            } else {
+                asio::post(server_->background.io,
+                           [self = shared_from_this(), call = std::move(call)]() mutable {
+                               self->RunInBackground(std::move(call));
+                           });
+            }
             return false;
         }
         DecodeBudget budget(DecodeLimitFor(body.size()), &server_->decodePool);
@@ -383,21 +409,28 @@ private:
         return hosted != nullptr && hosted->background.count(call.name) > 0;
     }
 
-    // On a background thread. A server stopping runs no call not yet begun.
-    void RunInBackground(Dispatch& object, std::string_view body) {
-        {
-            std::lock_guard lock(server_->mutex);
-            if (server_->stopping) {
+    // On a background thread, with the calls of the session it reads
+    // meanwhile. A server stopping runs no call not yet begun.
+    void RunInBackground(BackgroundCall call) {
+        for (;;) {
+            {
+                std::lock_guard lock(server_->mutex);
+                if (server_->stopping) {
+                    return;
+                }
+            }
+            std::optional<Message> answer = AnswerInBackground(*call.object, call.body);
+            if (!answer) {
+                TakenOver taken(*this);
+                End();
                 return;
             }
+            std::optional<BackgroundCall> next = Answered(*answer);
+            if (!next) {
+                return;
+            }
+            call = std::move(*next);
         }
-        std::optional<Message> answer = AnswerInBackground(object, body);
-        if (!answer) {
-            TakenOver taken(*this);
-            End();
-            return;
-        }
-        Answered(*answer);
     }
 
     // The answer to a background call; nothing when it is not a request. The
@@ -640,6 +673,7 @@ private:
     // by the handlers that may run on the strand meanwhile.
     std::mutex handover_;
     bool takenOver_ = false;
+    std::optional<BackgroundCall> nextCall_; // see NextCall
     std::shared_ptr<ServerCore> server_;
     std::string peer_;
     std::array<char, 16 * 1024> chunk_{};
