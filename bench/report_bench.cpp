@@ -15,11 +15,16 @@
 //                        loopback round trip of the same request and answer
 //                        bytes through plain sockets and a trivial responder.
 //                        Target: the submission within 3x of the raw trip.
-//                        Measured: about 105 us against 9 us (ratio 12), the
-//                        notice shown at 135 us; one exchange of 1113 bytes
-//                        and 23 back. The difference is work, not transport:
-//                        the server's durable job write and the form building
-//                        and converting its request.
+//                        Measured with the other core kept busy: about
+//                        110 us against 8 us (ratio 14), the notice shown at
+//                        143 us; one exchange of 1113 bytes and 23 back. With
+//                        both cores idle, waking a thread costs tens of us
+//                        and the raw trip alone takes 50 to 80 us. The
+//                        difference is work, not transport: the form building
+//                        its request (12 us) and converting it (13), the
+//                        server decoding it and reading its summary (14) and
+//                        the job's transaction (25: begin 3, number and
+//                        insert 8, commit 12).
 #include "erp/appserver/job_store.h"
 #include "erp/appserver/report_counter.h"
 #include "erp/host/f2_window_service.h"
