@@ -10,12 +10,9 @@
 //                              in microseconds each way, and p99_ratio, the
 //                              loaded p99 over the unloaded one; target
 //                              p99_ratio within 5 with 50 submitting
-#include "erp/appserver/job_store.h"
-#include "erp/appserver/report_counter.h"
 #include "erp/appserver/sample_request.h"
-#include "remote/rpc_connection.h"
-#include "remote/rpc_server.h"
 #include "runtime/variant_array.h"
+#include "served_report_counter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,6 +26,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using kvc::bench::ServedReportCounter;
 
 // CPU time of the whole process (every thread, user and system), in
 // microseconds: per request it tells the cost apart from the machine's load,
@@ -39,40 +37,6 @@ double ProcessCpuMicros() {
     auto micros = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
     return micros(usage.ru_utime) + micros(usage.ru_stime);
 }
-
-// A served report-counter over a fresh database, for one benchmark run.
-class ServedReportCounter {
-public:
-    explicit ServedReportCounter(int threads = 2, std::size_t maxSessions = 256)
-        : dir_(fs::temp_directory_path() / ("kvc_remote_bench_" + std::to_string(getpid()))),
-          server_(Options(threads, maxSessions)) {
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        kvc::erp::HostReportCounter(
-            server_, std::make_shared<kvc::erp::JobStore>((dir_ / "jobs.db").string()));
-        server_.Start();
-    }
-    ~ServedReportCounter() {
-        server_.Stop();
-        fs::remove_all(dir_);
-    }
-
-    std::shared_ptr<kvc::Dispatch> Open() {
-        return kvc::remote::RpcConnection::Connect("127.0.0.1", server_.Port())
-            ->Open(kvc::erp::kReportCounterProgId);
-    }
-
-private:
-    static kvc::remote::ServerOptions Options(int threads, std::size_t maxSessions) {
-        kvc::remote::ServerOptions options;
-        options.threads = threads;
-        options.maxSessions = maxSessions;
-        return options;
-    }
-
-    fs::path dir_;
-    kvc::remote::RpcServer server_;
-};
 
 void BM_RequestRoundTrip(benchmark::State& state) {
     ServedReportCounter served;

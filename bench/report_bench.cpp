@@ -25,8 +25,6 @@
 //                        server decoding it and reading its summary (14) and
 //                        the job's transaction (25: begin 3, number and
 //                        insert 8, commit 12).
-#include "erp/appserver/job_store.h"
-#include "erp/appserver/report_counter.h"
 #include "erp/host/f2_window_service.h"
 #include "erp/host/host_application.h"
 #include "erp/host/run_installation.h"
@@ -36,8 +34,8 @@
 #include "platform/temp_folder.h"
 #include "plugin/controller.h"
 #include "remote/framing.h"
-#include "remote/rpc_server.h"
 #include "runtime/variant_array.h"
+#include "served_report_counter.h"
 #include "services/config/client_installation.h"
 
 #include <algorithm>
@@ -67,6 +65,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using kvc::VarArrayOf;
 using kvc::Variant;
+using kvc::bench::ServedReportCounter;
 using kvc::plugin::TDLLBaseController;
 
 double Milliseconds(Clock::duration d) {
@@ -366,27 +365,6 @@ private:
     std::thread thread_;
 };
 
-// The job database served on loopback as reportcounterd serves it.
-class ServedJobs {
-public:
-    explicit ServedJobs(const fs::path& database) : server_(Options()) {
-        auto store = std::make_shared<kvc::erp::JobStore>(database.string());
-        kvc::erp::HostReportCounter(server_, store);
-        server_.Start();
-    }
-    ~ServedJobs() { server_.Stop(); }
-    std::uint16_t Port() const { return server_.Port(); }
-
-private:
-    static kvc::remote::ServerOptions Options() {
-        kvc::remote::ServerOptions options;
-        options.threads = 4; // the daemon's default
-        return options;
-    }
-
-    kvc::remote::RpcServer server_;
-};
-
 double Median(std::vector<double> values) {
     if (values.empty()) {
         return 0;
@@ -455,8 +433,7 @@ ControllerPtr WindowThatStays(PluginMachine& machine, std::shared_ptr<kvc::Dispa
 
 void BM_SubmitOverSocket(benchmark::State& state) {
     constexpr int kSubmissionsPerWindow = 50;
-    kvc::testing::TempFolder jobs;
-    ServedJobs served(jobs.Path() / "jobs.db");
+    ServedReportCounter served(4); // the daemon's threads
     auto relay = std::make_unique<RecordingRelay>(served.Port());
     PluginMachine machine({false, "localhost", relay->Port()});
     const Variant click = VarArrayOf({"click", "btnOk"});

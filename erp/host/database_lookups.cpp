@@ -147,17 +147,11 @@ const LookupQuery& QueryOf(const LookupRequest& request) {
 }
 
 std::vector<std::string> ConditionFields(const std::string& condition, int count) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    while (fields.size() < std::size_t(count) && start <= condition.size()) {
-        std::size_t end = condition.find(kConditionSeparator, start);
-        if (end == std::string::npos) {
-            end = condition.size();
-        }
-        fields.push_back(Trim(std::string_view(condition).substr(start, end - start)));
-        start = end + 1;
-    }
+    std::vector<std::string> fields = SplitCondition(condition);
     fields.resize(std::size_t(count));
+    for (std::string& field : fields) {
+        field = Trim(field);
+    }
     return fields;
 }
 

@@ -10,6 +10,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kvc::host {
@@ -20,6 +21,20 @@ KVC_DECLARE_EXCEPTION(ELookupError, Exception);
 // Between the fields of a condition that the caller sent as an array
 // ([type, number, factory]): condition holds them joined by this character.
 inline constexpr char kConditionSeparator = '\x03';
+
+// The fields of a condition as its caller sent them: one for a text, each
+// element's for an array.
+inline std::vector<std::string> SplitCondition(std::string_view condition) {
+    std::vector<std::string> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = condition.find(kConditionSeparator, from);
+        fields.emplace_back(condition.substr(from, end - from));
+        if (end == std::string_view::npos) {
+            return fields;
+        }
+        from = end + 1;
+    }
+}
 
 // One lookup request as the lookup window service receives it: the table and
 // query number name the lookup, condition and extra narrow it (texts already

@@ -5,6 +5,7 @@
 #include <asio.hpp>
 #include <mutex>
 #include <sqlite3.h>
+#include <string_view>
 #include <thread>
 
 namespace kvc::host {
@@ -17,6 +18,19 @@ constexpr const char* kSitePath = "/KvcWebReport";
 constexpr std::size_t kMaxRequestHead = 64 * 1024;
 
 constexpr const char* kPage = "<html><body><p>Web report</p></body></html>";
+
+// "GET /path?query HTTP/1.1"
+SiteRequest ParseRequestLine(std::string_view line) {
+    const std::size_t blank = line.find(' ');
+    const std::string_view target = blank == std::string_view::npos
+                                        ? std::string_view()
+                                        : line.substr(blank + 1, line.rfind(' ') - blank - 1);
+    const std::size_t question = target.find('?');
+    return SiteRequest{std::string(line.substr(0, blank)), std::string(target.substr(0, question)),
+                       question == std::string_view::npos
+                           ? std::string()
+                           : std::string(target.substr(question + 1))};
+}
 
 } // namespace
 
@@ -33,7 +47,7 @@ public:
         thread_.join();
     }
     int Port() const { return acceptor_.local_endpoint().port(); }
-    std::vector<std::string> Requests() const {
+    std::vector<SiteRequest> Requests() const {
         std::lock_guard lock(mutex_);
         return requests_;
     }
@@ -71,7 +85,7 @@ private:
                 }
                 {
                     std::lock_guard lock(mutex_);
-                    requests_.push_back(requestLine);
+                    requests_.push_back(ParseRequestLine(requestLine));
                 }
                 const std::string body = kPage;
                 c->answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
@@ -89,7 +103,7 @@ private:
     tcp::acceptor acceptor_;
     std::thread thread_;
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    std::vector<SiteRequest> requests_;
 };
 
 ReportSite::ReportSite(const std::string& choice) {
@@ -110,8 +124,8 @@ ReportSite::ReportSite(const std::string& choice) {
 
 ReportSite::~ReportSite() = default;
 
-std::vector<std::string> ReportSite::Requests() const {
-    return server_ ? server_->Requests() : std::vector<std::string>();
+std::vector<SiteRequest> ReportSite::Requests() const {
+    return server_ ? server_->Requests() : std::vector<SiteRequest>();
 }
 
 void WriteReportSite(const std::filesystem::path& database, const std::string& url) {

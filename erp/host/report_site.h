@@ -12,6 +12,13 @@
 
 namespace kvc::host {
 
+// A request the site answered: "GET /path?query HTTP/1.1" in its parts.
+struct SiteRequest {
+    std::string method;
+    std::string path;
+    std::string query;
+};
+
 class ReportSite {
 public:
     // "serve": the host's own site; "refuse": a loopback port that refuses.
@@ -23,9 +30,9 @@ public:
 
     // The site address, "http://127.0.0.1:PORT/KvcWebReport".
     const std::string& Url() const { return url_; }
-    // The request lines ("GET /KvcWebReport/Server/ReportView.aspx?... HTTP/1.1")
-    // the site has answered so far, oldest first; none for a refusing site.
-    std::vector<std::string> Requests() const;
+    // The requests the site has answered so far, oldest first; none for a
+    // refusing site.
+    std::vector<SiteRequest> Requests() const;
 
 private:
     class Server;

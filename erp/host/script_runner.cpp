@@ -263,19 +263,9 @@ bool ScriptRunner::Execute(const ScriptStep& step, Json& line) {
         }
         line["site"] = context_.site->Url();
         line["requests"] = Json::array();
-        // "GET /path?query HTTP/1.1"
-        for (const std::string& request : context_.site->Requests()) {
-            const std::size_t blank = request.find(' ');
-            const std::string target =
-                blank == std::string::npos
-                    ? std::string()
-                    : request.substr(blank + 1, request.rfind(' ') - blank - 1);
-            const std::size_t question = target.find('?');
+        for (const SiteRequest& request : context_.site->Requests()) {
             line["requests"].push_back(
-                Json{{"method", request.substr(0, blank)},
-                     {"path", target.substr(0, question)},
-                     {"query", question == std::string::npos ? std::string()
-                                                             : target.substr(question + 1)}});
+                Json{{"method", request.method}, {"path", request.path}, {"query", request.query}});
         }
     } else if (c == "server stop") {
         StopServer(line);
@@ -437,19 +427,9 @@ void ScriptRunner::DumpLookup(Json& line) {
         return;
     }
     const LookupRequest& asked = *context_.answers->asked;
-    // A condition sent as an array arrives with its fields joined.
-    Json condition = Json::array();
-    for (std::size_t from = 0;;) {
-        const std::size_t end = asked.condition.find(kConditionSeparator, from);
-        condition.push_back(asked.condition.substr(from, end - from));
-        if (end == std::string::npos) {
-            break;
-        }
-        from = end + 1;
-    }
     line["lookup"] = Json{{"table", asked.table},
                           {"query", asked.queryNumber},
-                          {"condition", condition},
+                          {"condition", SplitCondition(asked.condition)},
                           {"extra", asked.extra},
                           {"multiple", asked.multiple}};
 }
